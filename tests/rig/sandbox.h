@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Each test runs in a process of its own, with a private home, settings folder and runtime folder,
+// and with no way to the user's display or sound server.
+namespace rig {
+
+// The test's private folder, removed when it ends.
+const std::filesystem::path& Sandbox();
+void EnterSandbox();
+void LeaveSandbox();
+
+// Writes a file, making its folders. A relative name is taken from the sandbox. Returns the path.
+std::string WriteFile(const std::filesystem::path& name, std::string_view contents);
+std::string ReadFile(const std::filesystem::path& name);
+// The path of a profile such as "qvwav.ini".
+std::filesystem::path SettingsFile(std::string_view name);
+
+// Polls in real time; false when the condition did not come true in time.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(15));
+
+} // namespace rig

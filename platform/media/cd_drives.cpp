@@ -1,0 +1,107 @@
+#include "platform/media/cd_drives.h"
+
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/base/unique_fd.h"
+#include "platform/profile/profile.h"
+
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <linux/cdrom.h>
+#include <map>
+#include <sys/ioctl.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace cdrom {
+namespace {
+
+constexpr std::chrono::milliseconds DevicePatience{50};
+
+// Nothing when no key names a drive; a key left empty says that there is none.
+std::optional<std::vector<std::string>> ListNamedDrives()
+{
+    const CProfile profile("system.ini");
+    std::optional<std::vector<std::string>> drives;
+    for (int number = 1; number <= MaxDrives; ++number) {
+        const auto path = profile.Find("cdrom", "drive" + std::to_string(number));
+        if (path && !drives)
+            drives.emplace();
+        if (path && !path->empty())
+            drives->push_back(fs::path(GetSettingsFolder()) / *path);
+    }
+    return drives;
+}
+
+std::vector<std::string> ListMachineDrives()
+{
+    std::vector<std::string> drives;
+    for (int number = 0; number < MaxDrives; ++number) {
+        if (std::string path = "/dev/sr" + std::to_string(number); access(path.c_str(), F_OK) == 0)
+            drives.push_back(std::move(path));
+    }
+    return drives;
+}
+
+// A stuck device holds up only the thread that asks it, and is not asked again meanwhile.
+bool AskDevice(const std::string& path)
+{
+    static std::map<std::string, std::future<bool>> answers;
+    std::future<bool>& answer = answers[path];
+    if (!answer.valid()) {
+        std::packaged_task<bool()> question([path] { return HoldsDisc(path); });
+        answer = question.get_future();
+        std::thread(std::move(question)).detach();
+    }
+    return answer.wait_for(DevicePatience) == std::future_status::ready && answer.get();
+}
+
+} // namespace
+
+std::vector<std::string> ListDrives()
+{
+    const auto named = ListNamedDrives();
+    return named ? *named : ListMachineDrives();
+}
+
+bool IsCdRomDrive(int drive)
+{
+    return drive >= 0 && drive < CountDrives();
+}
+
+int CountDrives()
+{
+    return static_cast<int>(ListDrives().size());
+}
+
+bool IsDiscInDrive(int drive)
+{
+    const std::vector<std::string> drives = ListDrives();
+    if (drive < 0 || drive >= std::ssize(drives))
+        return false;
+    const std::string& path = drives[drive];
+    return IsImage(path) ? HoldsDisc(path) : AskDevice(path);
+}
+
+bool IsImage(const std::string& path)
+{
+    return EqualsIgnoreCase(GetFileExtension(path), "cue");
+}
+
+std::string GetImageDataFile(const std::string& path)
+{
+    return fs::path(path).replace_extension(path.ends_with("CUE") ? "BIN" : "bin");
+}
+
+bool HoldsDisc(const std::string& path)
+{
+    if (IsImage(path))
+        return access(path.c_str(), R_OK) == 0 && access(GetImageDataFile(path).c_str(), R_OK) == 0;
+    const UniqueFd device(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return device && ioctl(device.Get(), CDROM_DRIVE_STATUS, CDSL_CURRENT) == CDS_DISC_OK;
+}
+
+} // namespace cdrom

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/gdi/dc.h"
+#include "shell/protocol/color_scheme.h"
+
+// What gives panels and dialogs their look of hardware.
+
+// A face raised by `bevel` pixels, with a rectangle engraved `inset` pixels from its edge, if any.
+void DrawPanelFrame(CDC& dc, Rect rect, int bevel, int inset, const ColorScheme& scheme);
+// A raised face inside a black outline.
+void DrawFramedBox(CDC& dc, Rect rect, int bevel, const ColorScheme& scheme);
+// A sunken frame. One wider than a pixel grows outwards.
+void DrawGroove(CDC& dc, Rect rect, int width, const ColorScheme& scheme);
+// Leaves out the rectangle's last column.
+void FillPanelRect(CDC& dc, Rect rect, COLORREF color);
+void DrawBlackFrame(CDC& dc, Rect rect);

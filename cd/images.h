@@ -1,0 +1,7 @@
+#pragma once
+
+#include "shell/images.h"
+
+constexpr int kCdPlayerIcon = 223;
+
+void AddCdImages();

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "shell/images.h"
+
+constexpr int kMidiPlayerIcon = 102;
+
+void AddMidiImages();

@@ -86,5 +86,7 @@ MciError Stop(MciDeviceId device);
 Answer Status(MciDeviceId device, MciStatusItem item, int track = 0);
 
 std::string GetErrorString(MciError error);
+// Does not load the driver.
+bool IsSequencerInstalled();
 
 } // namespace mci

@@ -1,0 +1,215 @@
+#include "tests/rig/program_rig.h"
+
+#include "platform/base/text.h"
+#include "tests/rig/sandbox.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+namespace rig {
+namespace {
+
+std::string Xdotool(Arguments arguments)
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    return Run(arguments);
+}
+
+bool Holds(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+int NumberAfter(const std::string& text, std::string_view label)
+{
+    const std::size_t at = text.find(label);
+    return at == std::string::npos ? 0 : std::stoi(text.substr(at + label.size()));
+}
+
+// The window manager lists its windows oldest first.
+std::vector<Window> VisibleWindows(const std::string& title)
+{
+    std::vector<Window> windows;
+    for (const std::string& word : Split(Run({"xprop", "-root", "_NET_CLIENT_LIST"}), " ,\n")) {
+        if (!word.starts_with("0x"))
+            continue;
+        const Window window{std::to_string(std::stoul(word, nullptr, 16))};
+        if (Xdotool({"getwindowname", window.id}) == title + "\n" && window.IsVisible())
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+std::string ButtonName(MouseButton button)
+{
+    return std::to_string(static_cast<int>(button));
+}
+
+} // namespace
+
+int Screenshot::Count(COLORREF color) const
+{
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), color));
+}
+
+void Screenshot::Save(const std::filesystem::path& path) const
+{
+    std::ofstream file(path, std::ios::binary);
+    file << "P6 " << size.width << ' ' << size.height << " 255\n";
+    for (const COLORREF pixel : pixels)
+        file << static_cast<char>(pixel) << static_cast<char>(pixel >> 8) << static_cast<char>(pixel >> 16);
+}
+
+Rect Window::GetRect() const
+{
+    const std::string facts = Run({"xwininfo", "-id", id});
+    return Rect::At(
+        {NumberAfter(facts, "Absolute upper-left X:"), NumberAfter(facts, "Absolute upper-left Y:")},
+        {NumberAfter(facts, "Width:"), NumberAfter(facts, "Height:")});
+}
+
+bool Window::IsVisible() const
+{
+    return Holds(Run({"xwininfo", "-id", id}), "IsViewable");
+}
+
+bool Window::IsMinimized() const
+{
+    return Holds(Run({"xprop", "-id", id, "WM_STATE"}), "Iconic");
+}
+
+bool Window::IsActive() const
+{
+    return Xdotool({"getwindowfocus"}) == id + "\n";
+}
+
+void Window::Activate() const
+{
+    Xdotool({"windowactivate", id});
+    if (!WaitUntil([this] { return IsActive(); }))
+        throw std::runtime_error("the window did not get the keyboard");
+}
+
+Desktop::Desktop()
+{
+    const std::string screen = std::to_string(kScreenSize.width) + "x" + std::to_string(kScreenSize.height);
+    m_server.emplace(Arguments{"Xvfb", "-displayfd", "1", "-screen", "0", screen + "x24", "-dpi", "96",
+                               "-fbdir", Sandbox(), "-nolisten", "tcp", "-noreset", "-nocursor"},
+                     Process::Output::Piped);
+    const std::string number(Trim(m_server->Read()));
+    if (number.empty())
+        throw std::runtime_error("the private display did not start");
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+
+    // The window manager runs its start-up command once it is ready for windows.
+    const std::filesystem::path ready = Sandbox() / "desktop-ready";
+    std::filesystem::remove(ready);
+    m_windowManager.emplace(Arguments{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},
+                            Process::Output::Hidden);
+    if (!WaitUntil([&] { return exists(ready); }))
+        throw std::runtime_error("the window manager did not start");
+}
+
+Desktop::~Desktop()
+{
+    m_windowManager.reset();
+    // Asked politely, the server takes its socket away with it.
+    m_server->Terminate();
+    unsetenv("DISPLAY");
+}
+
+std::optional<Window> Desktop::FindWindow(const std::string& title) const
+{
+    const std::vector<Window> windows = VisibleWindows(title);
+    return windows.empty() ? std::nullopt : std::optional(windows.back());
+}
+
+int Desktop::CountWindows(const std::string& title) const
+{
+    return static_cast<int>(VisibleWindows(title).size());
+}
+
+Window Desktop::WaitForWindow(const std::string& title) const
+{
+    std::optional<Window> window;
+    if (!WaitUntil([&] { return (window = FindWindow(title)).has_value(); }))
+        throw std::runtime_error("no window \"" + title + "\" appeared");
+    return *window;
+}
+
+bool Desktop::WaitUntilGone(const std::string& title) const
+{
+    return WaitUntil([&] { return !FindWindow(title); });
+}
+
+void Desktop::MoveMouse(Point to) const
+{
+    Xdotool({"mousemove", std::to_string(to.x), std::to_string(to.y)});
+}
+
+void Desktop::Press(MouseButton button) const
+{
+    Xdotool({"mousedown", ButtonName(button)});
+}
+
+void Desktop::Release(MouseButton button) const
+{
+    Xdotool({"mouseup", ButtonName(button)});
+}
+
+void Desktop::Click(Point at, MouseButton button) const
+{
+    MoveMouse(at);
+    Press(button);
+    Release(button);
+}
+
+void Desktop::DoubleClick(Point at) const
+{
+    MoveMouse(at);
+    Xdotool({"click", "--repeat", "2", "--delay", "20", ButtonName(MouseButton::Left)});
+}
+
+void Desktop::Drag(Point from, Point to, MouseButton button) const
+{
+    MoveMouse(from);
+    Press(button);
+    MoveMouse({(from.x + to.x) / 2, (from.y + to.y) / 2});
+    MoveMouse(to);
+    Release(button);
+}
+
+void Desktop::Key(const std::string& keys) const
+{
+    Arguments arguments = Split(keys, " ");
+    arguments.insert(arguments.begin(), "key");
+    Xdotool(arguments);
+}
+
+void Desktop::Type(const std::string& text) const
+{
+    Xdotool({"type", "--", text});
+}
+
+// The server keeps its screen in a file: a header, then rows of blue, green, red and a spare byte.
+Screenshot Desktop::Capture(Rect area) const
+{
+    constexpr int kPixelBytes = 4;
+    constexpr int kRowBytes = kScreenSize.width * kPixelBytes;
+    area = area.Intersected(Rect::At({}, kScreenSize));
+    std::ifstream file(Sandbox() / "Xvfb_screen0", std::ios::binary);
+    Screenshot shot{area.GetSize()};
+    for (int y = area.top; y < area.bottom; ++y) {
+        unsigned char row[kRowBytes] = {};
+        file.seekg((y - kScreenSize.height) * kRowBytes, std::ios::end);
+        file.read(reinterpret_cast<char*>(row), kRowBytes);
+        for (int x = area.left; x < area.right; ++x) {
+            const unsigned char* pixel = row + x * kPixelBytes;
+            shot.pixels.push_back(Rgb(pixel[2], pixel[1], pixel[0]));
+        }
+    }
+    return shot;
+}
+
+} // namespace rig

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/base/color.h"
+#include "platform/base/geometry.h"
+#include "tests/rig/process.h"
+
+#include <filesystem>
+
+// Whole programs on a private screen, worked with the real mouse and keyboard. Points and
+// rectangles are the screen's.
+namespace rig {
+
+enum class MouseButton { Left = 1, Right = 3 };
+
+struct Screenshot {
+    Size size;
+    std::vector<COLORREF> pixels;
+
+    // The point is counted from the picture's corner.
+    COLORREF At(Point point) const { return pixels.at(point.y * size.width + point.x); }
+    int Count(COLORREF color) const;
+    // As a portable pixmap, for a person to look at.
+    void Save(const std::filesystem::path& path) const;
+    bool operator==(const Screenshot&) const = default;
+};
+
+// A top-level window.
+struct Window {
+    std::string id;
+
+    // Without the window manager's frame.
+    Rect GetRect() const;
+    // The screen point of a point in the window.
+    Point At(Point inside) const { return GetRect().TopLeft() + inside; }
+    bool IsVisible() const;
+    bool IsMinimized() const;
+    bool IsActive() const;
+    // Gives it the keyboard, and waits until it has it.
+    void Activate() const;
+};
+
+// A display server with a window manager. While it lives, programs that are started open on it.
+class Desktop {
+public:
+    static constexpr Size kScreenSize{1280, 800};
+
+    Desktop();
+    ~Desktop();
+
+    // The visible window with exactly this title. A message box may share its owner's: the newest wins.
+    std::optional<Window> FindWindow(const std::string& title) const;
+    int CountWindows(const std::string& title) const;
+    // Throws when it does not come.
+    Window WaitForWindow(const std::string& title) const;
+    bool WaitUntilGone(const std::string& title) const;
+
+    void MoveMouse(Point to) const;
+    void Press(MouseButton button = MouseButton::Left) const;
+    void Release(MouseButton button = MouseButton::Left) const;
+    void Click(Point at, MouseButton button = MouseButton::Left) const;
+    void DoubleClick(Point at) const;
+    void Drag(Point from, Point to, MouseButton button = MouseButton::Left) const;
+    // Keys by their X names, separated by blanks: "alt+a Return".
+    void Key(const std::string& keys) const;
+    void Type(const std::string& text) const;
+
+    Screenshot Capture(Rect area = Rect::At({}, kScreenSize)) const;
+
+private:
+    std::optional<Process> m_server;
+    std::optional<Process> m_windowManager;
+};
+
+} // namespace rig

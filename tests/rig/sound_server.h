@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tests/rig/process.h"
+#include "tests/rig/sound.h"
+
+#include <mutex>
+#include <thread>
+
+namespace rig {
+
+// A private sound server at the sandbox's address. Its one sink plays to nowhere, and that sink's
+// monitor is the default source. A thread records the monitor all the time, silence included; a
+// place in that recording is a frame number, and the frames are those that were played, bit for bit.
+class SoundServer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    SoundServer() { Start(); }
+    ~SoundServer() { Kill(); }
+
+    // As in a crash. After a new Start the recording goes on where it stopped.
+    void Kill();
+    void Start();
+
+    // The end of the recording so far.
+    std::size_t Mark() const;
+    Sound Since(std::size_t from) const;
+    Clock::time_point ArrivalTime(std::size_t frame) const;
+
+    // Each of these gives the frame at which the thing began, or nothing when it did not come.
+    std::optional<std::size_t> WaitForSound(std::size_t from) const;
+    std::optional<std::size_t> WaitForSilence(std::size_t from,
+                                              std::chrono::milliseconds length = kLongEnough) const;
+    std::optional<std::size_t> WaitForSamples(std::size_t from, const Sound& samples) const;
+    // A tone within 2 % of the pitch, found to a twentieth of a second.
+    std::optional<std::size_t> WaitForPitch(std::size_t from, double hertz) const;
+    // Waits for that much recording, whatever it holds.
+    Sound Listen(std::size_t from, std::chrono::milliseconds length = kLongEnough) const;
+
+    // The number of playback streams that are open on the server.
+    int CountStreams() const;
+
+private:
+    static constexpr std::chrono::milliseconds kLongEnough{300};
+
+    struct Arrival {
+        std::size_t end;
+        Clock::time_point time;
+    };
+
+    void Record();
+    template <typename Search>
+    std::optional<std::size_t> WaitFor(std::size_t from, Search search) const;
+
+    std::optional<Process> m_server;
+    std::optional<Process> m_recorder;
+    std::thread m_reader;
+
+    // Guards the two members below, which the reader thread appends to.
+    mutable std::mutex m_mutex;
+    Sound m_recording;
+    std::vector<Arrival> m_arrivals;
+};
+
+} // namespace rig

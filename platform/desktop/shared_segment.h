@@ -27,7 +27,8 @@ public:
     // No other process has the segment mapped. Ask under the lock.
     bool IsOnlyUser() const;
 
-    // BasicLockable. A holder that dies gives the lock up. Never wait on another process under it.
+    // BasicLockable, and not recursive. A holder that dies gives the lock up, and one that keeps it
+    // for seconds counts as frozen and loses it. Never wait on another process under it.
     void lock();
     void unlock();
 

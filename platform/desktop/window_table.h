@@ -28,7 +28,8 @@ WindowHandle FindOrClaimWindow(std::string_view className);
 // Enters a window of this process, taking up a claim on the class. 0 when the table cannot be had.
 WindowHandle AddWindow(std::string_view className);
 void RemoveWindow(WindowHandle window);
-// For the window's own process.
+// For the window's own process. A move or hiding whose WM_PLACEMENTCHANGED it has not yet taken
+// from its queue stays in force.
 void PublishPlacement(WindowHandle window, const WindowPlacement& placement);
 
 std::optional<WindowPlacement> GetPlacement(WindowHandle window);

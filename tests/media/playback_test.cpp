@@ -1,0 +1,156 @@
+// The wave driver and the source volume against a real sound server.
+
+#include "platform/media/aux_device.h"
+#include "tests/media/posted.h"
+#include "tests/rig/sound_server.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int WaveLine = 0;
+constexpr int MidiLine = 1;
+
+class Playback : public testing::Test {
+protected:
+    void TearDown() override { mci::Close(id); }
+
+    void Play(const std::string& path, std::uint32_t from = 0)
+    {
+        mci::Close(id);
+        TakeNotices();
+        id = mci::OpenFile(path).value;
+        mark = server.Mark();
+        ASSERT_EQ(mci::Play(id, {Listener, from}), 0u);
+    }
+
+    std::uint32_t Position() const { return mci::Status(id, MCI_STATUS_POSITION).value; }
+
+    rig::Sound HeardUntilSilence() const
+    {
+        server.WaitForSilence(server.Mark());
+        return rig::WithoutSilence(server.Since(mark));
+    }
+
+    rig::SoundServer server;
+    MciDeviceId id = 0;
+    std::size_t mark = 0;
+};
+
+TEST_F(Playback, IsBitForBitAndWholeWhenTheNoticeComes)
+{
+    for (const auto length : {20ms, 1500ms}) {
+        const rig::Sound noise = rig::Noise(1, length);
+        Play(rig::WriteWave("noise.wav", noise));
+        EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_SUCCESSFUL));
+        EXPECT_EQ(Position(), length.count());
+        mci::Close(id);
+        EXPECT_TRUE(HeardUntilSilence() == noise) << length.count();
+    }
+}
+
+TEST_F(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
+{
+    const rig::Sound noise = rig::Noise(2, 20s);
+    Play(rig::WriteWave("noise.wav", noise), 5000);
+    EXPECT_NEAR(Position(), 5000, 250);
+    ASSERT_TRUE(server.WaitForSamples(mark, rig::Slice(noise, 5700ms, 5ms)));
+    mci::Pause(id);
+    const std::uint32_t paused = Position();
+    const rig::Sound heard = HeardUntilSilence();
+    EXPECT_EQ(rig::Find(noise, heard), rig::FramesIn(5s));
+    // Far less than the second that the server had been given in advance.
+    EXPECT_NEAR(paused, 5000 + heard.size() * 1000.0 / rig::kSampleRate, 200);
+    EXPECT_EQ(Position(), paused);
+    EXPECT_THAT(TakeNotices(), IsEmpty());
+
+    mark = server.Mark();
+    ASSERT_EQ(mci::Play(id, {Listener}), 0u);
+    EXPECT_TRUE(server.WaitForSamples(mark, rig::Slice(noise, std::chrono::milliseconds(paused + 10), 5ms)));
+    EXPECT_THAT(TakeNotices(), ElementsAre(MCI_NOTIFY_SUPERSEDED));
+}
+
+TEST_F(Playback, PlaysOtherEncodingsFromTheMiddle)
+{
+    const rig::Arguments encodings[] = {{"-r", "11025", "-c", "1", "-b", "8"},
+                                        {"-r", "96000", "-c", "6", "-b", "24"},
+                                        {"-r", "22050", "-c", "1", "-e", "float"},
+                                        {"-r", "22050", "-c", "2", "-e", "ms-adpcm"},
+                                        {"-r", "8000", "-c", "1", "-e", "gsm-full-rate"}};
+    const std::string path = rig::Sandbox() / "tones.wav";
+    for (const rig::Arguments& encoding : encodings) {
+        SCOPED_TRACE(encoding.back());
+        rig::Arguments command{"sox", "-n"};
+        command.insert(command.end(), encoding.begin(), encoding.end());
+        command.insert(command.end(), {path, "synth", "1", "sine", "300", "vol", "0.5", ":", "synth", "0.4",
+                                       "sine", "700", "vol", "0.5"});
+        rig::Run(command);
+        Play(path, 1000);
+        EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_SUCCESSFUL));
+        EXPECT_TRUE(server.WaitForPitch(mark, 700));
+        EXPECT_LT(HeardUntilSilence().size(), rig::FramesIn(700ms));
+    }
+}
+
+TEST_F(Playback, FailsWhenTheServerDiesAndPlaysWhenItIsBack)
+{
+    Play(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    ASSERT_TRUE(server.WaitForSound(mark));
+    server.Kill();
+    EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_FAILURE));
+    EXPECT_EQ(mci::Play(id, {Listener}), MCIERR_NO_SOUND_SERVER);
+
+    server.Start();
+    mark = server.Mark();
+    EXPECT_EQ(mci::Play(id, {Listener}), 0u);
+    EXPECT_TRUE(server.WaitForPitch(mark, 440));
+    EXPECT_THAT(TakeNotices(), IsEmpty());
+}
+
+TEST_F(Playback, LeavesNothingBehindFromTrackToTrack)
+{
+    const auto count = [](const char* folder) {
+        return std::distance(std::filesystem::directory_iterator(folder), {});
+    };
+    const std::string path = rig::WriteWave("tone.wav", rig::Tone(440, 2s));
+    Play(path);
+    mci::Close(id);
+    const auto descriptors = count("/proc/self/fd");
+    for (int track = 0; track < 50; ++track)
+        Play(path);
+    mci::Close(id);
+    EXPECT_EQ(count("/proc/self/fd"), descriptors);
+    EXPECT_TRUE(rig::WaitUntil([&] { return server.CountStreams() == 0; }));
+}
+
+TEST_F(Playback, SharesItsVolumeWithTheDesktopMixer)
+{
+    const auto mixer = [] { return rig::Run({"pactl", "list", "sink-inputs"}); };
+    const std::string path = rig::WriteWave("tone.wav", rig::Tone(440, 20s));
+
+    server.Kill();
+    EXPECT_TRUE(auxiliary::SetVolume(WaveLine, {30000, 40000}));
+    server.Start();
+    Play(path);
+    EXPECT_THAT(mixer(), testing::AllOf(HasSubstr("front-left: 30000"), HasSubstr("front-right: 40000")));
+
+    auxiliary::SetVolume(MidiLine, {1000, 1000});
+    EXPECT_THAT(mixer(), HasSubstr("front-left: 30000"));
+    auxiliary::SetVolume(WaveLine, {65535, 0});
+    EXPECT_THAT(mixer(), HasSubstr("front-left: 65536"));
+
+    const std::string stream = rig::Run({"pactl", "list", "short", "sink-inputs"});
+    rig::Run({"pactl", "set-sink-input-volume", stream.substr(0, stream.find('\t')), "20000", "50000"});
+    EXPECT_TRUE(rig::WaitUntil([] {
+        return auxiliary::GetVolume(WaveLine) == auxiliary::Volume{20000, 50000};
+    }));
+    Play(path);
+    EXPECT_THAT(mixer(), HasSubstr("front-right: 50000"));
+}
+
+} // namespace

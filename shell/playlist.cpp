@@ -150,3 +150,8 @@ void CPlaylist::Renumber()
         entry.order = ++order;
     m_shuffled = false;
 }
+
+void CPlaylist::SetSuperseded(bool superseded)
+{
+    m_supersededCount = superseded ? std::optional(GetCount()) : std::nullopt;
+}

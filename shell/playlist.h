@@ -69,7 +69,7 @@ public:
     // Empty for a list that is no collection.
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
-    // The name's place among the listed collections, from 1; in the CD player, the disc id.
+    // The CD player's disc id. The file players find a collection by its name.
     std::int32_t GetCollectionIndex() const { return m_collectionIndex; }
     void SetCollectionIndex(std::int32_t index) { m_collectionIndex = index; }
     bool GetRepeat() const { return m_repeat; }
@@ -77,6 +77,10 @@ public:
     // Whether the list differs from its stored collection.
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
+    // Once a newer version of the list's collection has been saved, the entries that the list held
+    // then are superseded: they still play, but must not be written back over that version.
+    std::optional<int> GetSupersededCount() const { return m_supersededCount; }
+    void SetSuperseded(bool superseded);
 
 private:
     std::vector<CPlaylistEntry> m_entries;
@@ -86,4 +90,5 @@ private:
     bool m_shuffled = false;
     bool m_repeat = false;
     bool m_modified = false;
+    std::optional<int> m_supersededCount;
 };

@@ -15,7 +15,7 @@ namespace {
 // session of its own: Ctrl+C on a player must not end an editor with unsaved work.
 class CleanStart {
 public:
-    CleanStart()
+    explicit CleanStart(const UniqueFd& input)
     {
         sigset_t signals;
         posix_spawnattr_init(&m_attributes);
@@ -27,7 +27,10 @@ public:
                                  POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
         posix_spawn_file_actions_init(&m_files);
-        posix_spawn_file_actions_addopen(&m_files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (input)
+            posix_spawn_file_actions_adddup2(&m_files, input.Get(), STDIN_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&m_files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&m_files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclosefrom_np(&m_files, STDERR_FILENO + 1);
     }
@@ -57,9 +60,9 @@ private:
 
 } // namespace
 
-bool Launch(const std::vector<std::string>& arguments)
+bool Launch(const std::vector<std::string>& arguments, const UniqueFd& input)
 {
-    const pid_t child = arguments.empty() ? 0 : CleanStart().Spawn(arguments);
+    const pid_t child = arguments.empty() ? 0 : CleanStart(input).Spawn(arguments);
     if (child == 0)
         return false;
     // Only so that it leaves no zombie.

@@ -15,12 +15,16 @@ namespace {
 
 constexpr const char* kSocketExtension = "mailbox";
 
+std::string MailboxName(ProcessToken process)
+{
+    return std::to_string(process) + '.' + kSocketExtension;
+}
+
 class Address {
 public:
-    explicit Address(ProcessToken process)
+    explicit Address(const std::string& name)
     {
         const std::string folder = GetRuntimeFolder();
-        const std::string name = std::to_string(process) + '.' + kSocketExtension;
         std::string path = JoinPath(folder, name);
         if (folder.empty() || path.size() >= sizeof m_address.sun_path) {
             // A socket's path is short, so a deep folder is named by a descriptor.
@@ -67,8 +71,13 @@ void RemoveSocketsOfTheDead()
 UniqueFd Listen()
 {
     RemoveSocketsOfTheDead();
+    return Listen(MailboxName(ThisProcess()));
+}
+
+UniqueFd Listen(const std::string& name)
+{
     UniqueFd listener = NewSocket();
-    if (bind(listener.Get(), Address(ThisProcess()).Get(), sizeof(sockaddr_un)) != 0 ||
+    if (bind(listener.Get(), Address(name).Get(), sizeof(sockaddr_un)) != 0 ||
         listen(listener.Get(), SOMAXCONN) != 0)
         return {};
     return listener;
@@ -85,9 +94,13 @@ UniqueFd Accept(const UniqueFd& listener)
 
 UniqueFd Connect(ProcessToken process)
 {
+    return Connect(MailboxName(process));
+}
+
+UniqueFd Connect(const std::string& name)
+{
     UniqueFd connection = NewSocket();
-    if (connect(connection.Get(), Address(process).Get(), sizeof(sockaddr_un)) != 0 ||
-        !IsSameUser(connection))
+    if (connect(connection.Get(), Address(name).Get(), sizeof(sockaddr_un)) != 0 || !IsSameUser(connection))
         return {};
     return connection;
 }

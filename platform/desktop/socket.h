@@ -17,6 +17,9 @@ UniqueFd Listen();
 // The oldest connection that waits.
 UniqueFd Accept(const UniqueFd& listener);
 UniqueFd Connect(ProcessToken process);
+// The same for any other socket of the runtime folder, by its file name.
+UniqueFd Listen(const std::string& name);
+UniqueFd Connect(const std::string& name);
 
 bool WritePacket(const UniqueFd& connection, std::string_view packet);
 // Nothing while none has come; an empty one when none will.

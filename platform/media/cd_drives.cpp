@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 namespace cdrom {
 namespace {
 
-constexpr std::chrono::milliseconds DevicePatience{50};
+constexpr std::chrono::milliseconds kDevicePatience{50};
 
 // Nothing when no key names a drive; a key left empty says that there is none.
 std::optional<std::vector<std::string>> ListNamedDrives()
 {
     const CProfile profile("system.ini");
     std::optional<std::vector<std::string>> drives;
-    for (int number = 1; number <= MaxDrives; ++number) {
+    for (int number = 1; number <= kMaxDrives; ++number) {
         const auto path = profile.Find("cdrom", "drive" + std::to_string(number));
         if (path && !drives)
             drives.emplace();
@@ -39,7 +39,7 @@ std::optional<std::vector<std::string>> ListNamedDrives()
 std::vector<std::string> ListMachineDrives()
 {
     std::vector<std::string> drives;
-    for (int number = 0; number < MaxDrives; ++number) {
+    for (int number = 0; number < kMaxDrives; ++number) {
         if (std::string path = "/dev/sr" + std::to_string(number); access(path.c_str(), F_OK) == 0)
             drives.push_back(std::move(path));
     }
@@ -56,7 +56,7 @@ bool AskDevice(const std::string& path)
         answer = question.get_future();
         std::thread(std::move(question)).detach();
     }
-    return answer.wait_for(DevicePatience) == std::future_status::ready && answer.get();
+    return answer.wait_for(kDevicePatience) == std::future_status::ready && answer.get();
 }
 
 } // namespace

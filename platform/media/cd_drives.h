@@ -7,7 +7,7 @@
 // or a .cue image, or else the machine's own. Drives are numbered from 0.
 namespace cdrom {
 
-constexpr int MaxDrives = 26;
+constexpr int kMaxDrives = 26;
 
 // The path of each drive.
 std::vector<std::string> ListDrives();

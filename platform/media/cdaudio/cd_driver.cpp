@@ -1,0 +1,157 @@
+// The cdaudio driver. It turns times into sectors and back; the drive's process does the playing.
+
+#include "platform/base/text.h"
+#include "platform/media/cd_drives.h"
+#include "platform/media/cd_time.h"
+#include "platform/media/cdaudio/drive_link.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace cdaudio {
+namespace {
+
+Msf ToMsf(Sector length)
+{
+    const int seconds = length / kSectorsPerSecond;
+    return {seconds / 60, seconds % 60, length % kSectorsPerSecond};
+}
+
+Tmsf ToTmsf(const Toc& toc, Sector sector)
+{
+    const int track = toc.FindTrack(sector);
+    const Msf time = ToMsf(std::max(sector - toc.GetTrack(track).start, 0));
+    return {track, time.minutes, time.seconds, time.frames};
+}
+
+std::optional<Sector> ToSector(const Toc& toc, std::uint32_t packed)
+{
+    const Tmsf place = Tmsf::Unpack(packed);
+    const Sector offset = place.WholeSeconds() * kSectorsPerSecond + place.frames;
+    if (!toc.HasTrack(place.track) || offset > toc.GetTrack(place.track).Length())
+        return {};
+    return toc.GetTrack(place.track).start + offset;
+}
+
+class CdDevice : public mci::Device {
+public:
+    explicit CdDevice(std::string path) : m_path(std::move(path)) {}
+
+    MciError Connect()
+    {
+        // A process that was just ending drops the first connection.
+        constexpr int kAttempts = 2;
+        for (int attempt = 0; attempt < kAttempts && (!m_link || m_link->IsLost()); ++attempt) {
+            m_link = std::make_unique<DriveLink>(m_path);
+            if (const auto greeting = m_link->AwaitGreeting())
+                return Learn(*greeting);
+        }
+        return MCIERR_DEVICE_NOT_READY;
+    }
+
+    MciError SetTimeFormat(MciTimeFormat format) override
+    {
+        return format == MCI_FORMAT_TMSF ? 0 : MCIERR_BAD_TIME_FORMAT;
+    }
+
+    MciError SetDoor(bool open) override { return Ask({open ? Command::OpenTray : Command::CloseTray}); }
+
+    MciError Play(const mci::PlayRequest& request, mci::PlayEnded ended) override
+    {
+        if (const MciError error = Ask({Command::Status}))
+            return error;
+        const Toc& toc = m_state.toc;
+        if (!toc.HasDisc())
+            return MCIERR_DEVICE_NOT_READY;
+        const auto start = request.from ? ToSector(toc, *request.from) : m_state.position;
+        const auto end = request.to ? ToSector(toc, *request.to) : toc.Whole().end;
+        return start && end ? Ask({Command::Play, {*start, *end}}, std::move(ended)) : MCIERR_OUTOFRANGE;
+    }
+
+    // A stopped drive keeps its position, which is all that a pause or a seek would be good for.
+    MciError Pause() override { return MCIERR_UNSUPPORTED_FUNCTION; }
+    MciError Seek(std::uint32_t) override { return MCIERR_UNSUPPORTED_FUNCTION; }
+    MciError Stop() override { return Ask({Command::Stop}); }
+
+    // A process that does not answer is taken to be as it was.
+    mci::Answer Status(MciStatusItem item, int track) override
+    {
+        Ask({Command::Status});
+        const Toc& toc = m_state.toc;
+        if (item == MCI_STATUS_MODE)
+            return {0, GetMode()};
+        if (item == MCI_STATUS_MEDIA_PRESENT)
+            return {0, TellPresence()};
+        if (!toc.HasDisc())
+            return {MCIERR_DEVICE_NOT_READY};
+        if (track && !toc.HasTrack(track))
+            return {MCIERR_OUTOFRANGE};
+        if (item == MCI_STATUS_NUMBER_OF_TRACKS)
+            return {0, static_cast<std::uint32_t>(toc.trackCount)};
+        if (item == MCI_STATUS_LENGTH)
+            return {0, ToMsf(track ? toc.GetTrack(track).Length() : toc.Whole().Length()).Pack()};
+        return {0, ToTmsf(toc, track ? toc.GetTrack(track).start : m_state.position).Pack()};
+    }
+
+private:
+    MciError Ask(const Request& request, mci::PlayEnded ended = {})
+    {
+        if (m_link->IsLost()) {
+            m_state.mode = DriveMode::Stopped;
+            if (const MciError error = Connect())
+                return error;
+        }
+        const auto reply = m_link->Ask(request, std::move(ended));
+        return reply ? Learn(*reply) : MCIERR_DEVICE_NOT_READY;
+    }
+
+    MciError Learn(const Report& reply)
+    {
+        // A process that replaces a dead one has the same disc until it has looked.
+        if (reply.mode == DriveMode::Looking)
+            return reply.error;
+        if (m_toldPresent && reply.toc != m_state.toc)
+            m_owesAbsence = true;
+        m_state = reply;
+        return reply.error;
+    }
+
+    // However quickly one disc follows another, a caller that polls finds the drive empty in between.
+    bool TellPresence()
+    {
+        m_toldPresent = !std::exchange(m_owesAbsence, false) && m_state.toc.HasDisc();
+        return m_toldPresent;
+    }
+
+    MciMode GetMode() const
+    {
+        if (m_state.mode == DriveMode::TrayOpen)
+            return MCI_MODE_OPEN;
+        if (m_state.mode == DriveMode::Playing)
+            return MCI_MODE_PLAY;
+        return m_state.toc.HasDisc() ? MCI_MODE_STOP : MCI_MODE_NOT_READY;
+    }
+
+    const std::string m_path;
+    std::unique_ptr<DriveLink> m_link;
+    Report m_state;
+    bool m_toldPresent = false;
+    bool m_owesAbsence = false;
+};
+
+} // namespace
+} // namespace cdaudio
+
+extern "C" void OPENDEVICE(const std::string& element, mci::Opened& result)
+{
+    const std::vector<std::string> drives = cdrom::ListDrives();
+    const int drive = ParseInt(element).value_or(0);
+    if (drive < 0 || drive >= std::ssize(drives)) {
+        result.error = MCIERR_INVALID_DEVICE_NAME;
+        return;
+    }
+    auto device = std::make_unique<cdaudio::CdDevice>(drives[drive]);
+    result.error = device->Connect();
+    if (!result.error)
+        result.device = std::move(device);
+}

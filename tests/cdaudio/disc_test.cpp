@@ -1,0 +1,155 @@
+#include "platform/media/cd_drives.h"
+#include "platform/media/cdaudio/disc_reader.h"
+#include "tests/rig/cd_image.h"
+#include "tests/rig/sandbox.h"
+
+#include <atomic>
+#include <future>
+#include <gmock/gmock.h>
+#include <sanitizer/lsan_interface.h>
+
+using namespace cdaudio;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TakeAll(DiscReader& reader)
+{
+    std::string sound;
+    EXPECT_TRUE(rig::WaitUntil([&] {
+        char piece[40'000];
+        sound.append(piece, reader.Take(std::as_writable_bytes(std::span(piece))));
+        return reader.IsAllTaken();
+    }));
+    return sound;
+}
+
+Toc AwaitDisc(const DiscReader& reader)
+{
+    EXPECT_TRUE(rig::WaitUntil([&] { return reader.GetContents().value_or(Contents{}).toc.HasDisc(); }));
+    return reader.GetContents()->toc;
+}
+
+// One track of 100 sectors, each filled with its number plus one.
+struct ScriptedMechanism : Mechanism {
+    std::function<bool(Extent)> canRead;
+
+    explicit ScriptedMechanism(std::function<bool(Extent)> script) : canRead(std::move(script)) {}
+    Contents Look() override { return {false, {1, {Track{{0, 100}, true}}}}; }
+    void MoveTray(bool) override {}
+    bool Read(Sector start, std::span<std::byte> sound) override
+    {
+        for (std::size_t index = 0; index < sound.size(); ++index)
+            sound[index] = static_cast<std::byte>(start + index / kSectorBytes + 1);
+        return canRead({start, start + static_cast<Sector>(sound.size() / kSectorBytes)});
+    }
+};
+
+TEST(DriveList, NamesImagesAndTellsWhichHoldADisc)
+{
+    rig::NameCdDrives({"missing", "full", "without data"});
+    rig::WriteCdImage("full", {{1}});
+    fs::remove(rig::WriteCdImage("without data", {{1}}).binPath);
+
+    EXPECT_EQ(cdrom::CountDrives(), 3);
+    for (int drive = -1; drive <= 3; ++drive) {
+        EXPECT_EQ(cdrom::IsCdRomDrive(drive), drive >= 0 && drive < 3) << drive;
+        EXPECT_EQ(cdrom::IsDiscInDrive(drive), drive == 1) << drive;
+    }
+
+    rig::WriteFile(rig::SettingsFile("system.ini"), "[cdrom]\ndrive1=\ndrive3=/dev/null\n");
+    EXPECT_THAT(cdrom::ListDrives(), testing::ElementsAre("/dev/null"));
+    EXPECT_FALSE(cdrom::IsDiscInDrive(0));
+}
+
+TEST(Image, IsReadBitForBitWithoutItsDataTracks)
+{
+    const rig::CdImage image = rig::WriteCdImage("disc", {{1.2}, {0.4}, {1, false}, {5}, {1, false}});
+    DiscReader reader(OpenMechanism(image.cuePath), [] {});
+    const Toc toc = AwaitDisc(reader);
+    ASSERT_EQ(toc.trackCount, 5);
+    EXPECT_EQ(toc.GetTrack(3), (Track{{120, 195}, false}));
+    EXPECT_EQ(toc.Whole(), (Extent{0, 645}));
+
+    const Route route(toc, {10, toc.Whole().end});
+    reader.Follow(route);
+    EXPECT_TRUE(TakeAll(reader) == rig::ToBytes(image.tracks[0]).substr(10 * kSectorBytes) +
+                                       rig::ToBytes(image.tracks[1]) + rig::ToBytes(image.tracks[3]));
+    EXPECT_EQ(route.Ahead(110).start, toc.GetTrack(4).start);
+    EXPECT_EQ(route.Ahead(route.Length()).start, toc.GetTrack(4).end);
+}
+
+TEST(Image, ThatIsDamagedIsAnEmptyDrive)
+{
+    const std::string file = "FILE \"disc.bin\" BINARY\n";
+    const std::string first = file + "TRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    const std::string sheets[] = {
+        "",
+        "\xFF\xFE nonsense",
+        file,
+        first + "TRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+        first + "TRACK 02 AUDIO\nINDEX 01 70:00:00\n",
+        first + "TRACK 02 AUDIO\nINDEX 01 soon\n",
+        first + "TRACK 02 VIDEO\n",
+    };
+    rig::WriteCdImage("disc", {{2}});
+    // The library keeps the file name of a sheet that it gives up on.
+    const __lsan::ScopedDisabler libraryLeak;
+    for (const std::string& sheet : sheets)
+        EXPECT_FALSE(OpenMechanism(rig::WriteFile("disc.cue", sheet))->Look().toc.HasDisc()) << sheet;
+}
+
+TEST(Image, LeavesTheDriveEmptyBetweenTwoDiscs)
+{
+    const auto mechanism = OpenMechanism(rig::WriteCdImage("disc", {{1}}).cuePath);
+    EXPECT_EQ(mechanism->Look().toc.trackCount, 1);
+    rig::WriteCdImage("disc", {{1}, {1}});
+    EXPECT_EQ(mechanism->Look().toc.trackCount, 0);
+    EXPECT_EQ(mechanism->Look().toc.trackCount, 2);
+}
+
+TEST(DiscReader, RetriesABadSectorAndThenSkipsIt)
+{
+    constexpr Sector kWeak = 30;
+    constexpr Sector kDead = 60;
+    std::atomic<int> weakReads = 0;
+    std::atomic<int> deadReads = 0;
+    DiscReader reader(std::make_unique<ScriptedMechanism>([&](Extent read) {
+                          if (read.start <= kDead && kDead < read.end)
+                              return ++deadReads, false;
+                          return kWeak < read.start || read.end <= kWeak || ++weakReads > 2;
+                      }),
+                      [] {});
+    reader.Follow(Route(AwaitDisc(reader), {0, 100}));
+
+    std::string expected;
+    for (Sector sector = 0; sector < 100; ++sector)
+        expected.append(kSectorBytes, static_cast<char>(sector == kDead ? 0 : sector + 1));
+    EXPECT_TRUE(TakeAll(reader) == expected);
+    EXPECT_EQ(deadReads, 1 + DiscReader::kAttemptsPerSector);
+}
+
+TEST(DiscReader, AnswersWhileTheDriveIsStuckAndDropsWhatComesLate)
+{
+    std::promise<void> release;
+    std::atomic<bool> stuck = false;
+    DiscReader reader(std::make_unique<ScriptedMechanism>([&, freed = release.get_future().share()](Extent) {
+                          stuck = true;
+                          freed.wait();
+                          return true;
+                      }),
+                      [] {});
+    const Toc toc = AwaitDisc(reader);
+    reader.Follow(Route(toc, {0, 100}));
+    EXPECT_TRUE(rig::WaitUntil([&] { return stuck.load(); }));
+
+    std::byte sound[4];
+    EXPECT_EQ(reader.Take(sound), 0u);
+    reader.Follow(Route(toc, {50, 51}));
+    reader.MoveTray(true);
+    EXPECT_TRUE(reader.GetContents()->trayOpen);
+    release.set_value();
+    EXPECT_TRUE(TakeAll(reader) == std::string(kSectorBytes, 51));
+}
+
+} // namespace

@@ -28,7 +28,7 @@ public:
     {
         if (!m_connection.IsGood())
             return Error::NoServer;
-        m_stream = m_connection.NewStream("Recording", format, nullptr);
+        m_stream = m_connection.NewStream("Recording", format);
         if (!m_stream)
             return Error::BadFormat;
         m_silence = format.type == sound::SampleType::UInt8 ? std::byte{0x80} : std::byte{0};

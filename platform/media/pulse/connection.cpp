@@ -19,6 +19,19 @@ const Identity& GetIdentity(sound::Source source)
     return identities[static_cast<int>(source)];
 }
 
+using Properties = std::unique_ptr<pa_proplist, Releaser<pa_proplist_free>>;
+
+// Streams inherit these, and the desktop's mixer shows them.
+Properties DescribeSource(sound::Source source)
+{
+    const Identity& identity = GetIdentity(source);
+    Properties properties(pa_proplist_new());
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_NAME, identity.name);
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ID, identity.id);
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ICON_NAME, identity.icon);
+    return properties;
+}
+
 pa_sample_format_t ToSampleFormat(sound::SampleType type)
 {
     if (type == sound::SampleType::UInt8)
@@ -109,7 +122,7 @@ bool Connection::AwaitReady(pa_stream* stream)
     return pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
-Stream Connection::NewStream(const char* title, sound::PcmFormat format, pa_proplist* properties) const
+Stream Connection::NewStream(const char* title, sound::PcmFormat format) const
 {
     if (format.channels < 1 || format.channels > static_cast<int>(PA_CHANNELS_MAX))
         return nullptr;
@@ -117,17 +130,7 @@ Stream Connection::NewStream(const char* title, sound::PcmFormat format, pa_prop
                               static_cast<std::uint8_t>(format.channels)};
     pa_channel_map map;
     pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
-    return Stream(pa_stream_new_with_proplist(Get(), title, &spec, &map, properties));
-}
-
-Properties DescribeSource(sound::Source source)
-{
-    const Identity& identity = GetIdentity(source);
-    Properties properties(pa_proplist_new());
-    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_NAME, identity.name);
-    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ID, identity.id);
-    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ICON_NAME, identity.icon);
-    return properties;
+    return Stream(pa_stream_new(Get(), title, &spec, &map));
 }
 
 const char* GetApplicationId(sound::Source source)

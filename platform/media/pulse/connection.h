@@ -21,7 +21,6 @@ void CloseStream(pa_stream* stream);
 
 using Stream = std::unique_ptr<pa_stream, Releaser<CloseStream>>;
 using Operation = std::unique_ptr<pa_operation, Releaser<pa_operation_unref>>;
-using Properties = std::unique_ptr<pa_proplist, Releaser<pa_proplist_free>>;
 
 using Duration = std::chrono::microseconds;
 constexpr Duration Forever{-1};
@@ -64,7 +63,7 @@ public:
     bool AwaitReady(pa_stream* stream);
 
     // Null when the server cannot take the format.
-    Stream NewStream(const char* title, sound::PcmFormat format, pa_proplist* properties) const;
+    Stream NewStream(const char* title, sound::PcmFormat format) const;
 
 private:
     Duration m_patience;
@@ -72,8 +71,7 @@ private:
     std::unique_ptr<pa_context, Releaser<CloseContext>> m_context;
 };
 
-// The name and id under which the desktop's mixer knows a source.
-Properties DescribeSource(sound::Source source);
+// What the server knows the source's streams by.
 const char* GetApplicationId(sound::Source source);
 
 bool IsReady(const Stream& stream);

@@ -67,7 +67,7 @@ MciError OutputStream::Playback::Start()
 {
     if (!m_connection->IsGood())
         return MCIERR_NO_SOUND_SERVER;
-    m_stream = m_connection->NewStream("Playback", m_format, m_volume.DescribeStream().get());
+    m_stream = m_connection->NewStream("Playback", m_format);
     if (!m_stream)
         return MCIERR_INVALID_FILE;
     if (!ConnectStream())

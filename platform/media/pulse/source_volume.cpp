@@ -118,15 +118,6 @@ void SetSourceVolume(sound::Source source, Volume volume)
 
 StreamVolume::StreamVolume(sound::Source source) : m_source(source), m_lastStored(Load(source)) {}
 
-Properties StreamVolume::DescribeStream() const
-{
-    Properties properties = DescribeSource(m_source);
-    // PipeWire's session manager would put back the volume it saw last.
-    if (m_lastStored)
-        pa_proplist_sets(properties.get(), "state.restore-props", "false");
-    return properties;
-}
-
 std::optional<pa_cvolume> StreamVolume::GetInitial(pa_stream* stream) const
 {
     if (!m_lastStored)
@@ -137,6 +128,10 @@ std::optional<pa_cvolume> StreamVolume::GetInitial(pa_stream* stream) const
 void StreamVolume::Follow(pa_context* context, pa_stream* stream)
 {
     m_streamIndex = pa_stream_get_index(stream);
+    // PipeWire's session manager gives a new stream the volume it saw last, whatever was asked for.
+    if (const auto levels = GetInitial(stream))
+        Detach(pa_context_set_sink_input_volume(context, m_streamIndex, &*levels, nullptr, nullptr));
+
     const auto onEvent = [](pa_context* from, pa_subscription_event_type_t, std::uint32_t index, void* data) {
         if (auto* self = static_cast<StreamVolume*>(data); index == self->m_streamIndex)
             self->Ask(from);

@@ -17,7 +17,6 @@ class StreamVolume {
 public:
     explicit StreamVolume(sound::Source source);
 
-    Properties DescribeStream() const;
     // Nothing while no volume has been stored: the server then chooses.
     std::optional<pa_cvolume> GetInitial(pa_stream* stream) const;
     // From now on, and for as long as the connection turns.

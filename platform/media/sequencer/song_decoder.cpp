@@ -1,0 +1,147 @@
+#include "platform/media/sequencer/song_decoder.h"
+
+#include "platform/media/sequencer/chase.h"
+#include "platform/media/sequencer/sound_font.h"
+#include "platform/media/sequencer/synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sequencer {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr std::uint64_t kRingOutFrames = Synth::kRate;
+constexpr float kInaudible = 1e-4F;
+
+// A flood of events is spread over the following blocks, and ends a Read early, so that the
+// synthesiser's queue does not overflow and Stop is not kept waiting.
+constexpr std::size_t kEventsPerBlock = 64;
+constexpr std::size_t kEventsPerRead = 1024;
+
+// The synthesiser between songs. A decoder takes it while it needs it, so no two ever share it.
+std::unique_ptr<Synth> idleSynth;
+
+std::uint64_t ToFrames(Time time)
+{
+    return static_cast<std::uint64_t>(time.count()) * Synth::kRate / std::micro::den;
+}
+
+class SongDecoder : public mci::Decoder {
+public:
+    explicit SongDecoder(Song song) : m_song(std::move(song)), m_endFrame(ToFrames(m_song.length)) {}
+
+    ~SongDecoder() override
+    {
+        if (m_synth)
+            idleSynth = std::move(m_synth);
+    }
+
+    sound::PcmFormat GetFormat() const override { return {Synth::kRate, 2, sound::SampleType::Float32}; }
+
+    std::uint32_t GetLength() const override
+    {
+        return static_cast<std::uint32_t>((m_song.length + Time(500)) / milliseconds(1));
+    }
+
+    MciError Cue(std::uint32_t from) override
+    {
+        if (!AcquireSynth())
+            return MCIERR_NO_SOUNDFONT;
+        const Time time = milliseconds(from);
+        const auto next = std::ranges::lower_bound(m_song.events, time, {}, &Event::time);
+        m_synth->Reset();
+        for (const Message& message : Chase({m_song.events.begin(), next}))
+            m_synth->Send(message, m_song);
+        m_next = static_cast<std::size_t>(next - m_song.events.begin());
+        m_frame = ToFrames(time);
+        return 0;
+    }
+
+    Chunk Read(std::span<std::byte> buffer) override
+    {
+        const std::span frames(reinterpret_cast<Frame*>(buffer.data()), buffer.size() / sizeof(Frame));
+        return m_frame < m_endFrame ? Play(frames) : RingOut(frames);
+    }
+
+private:
+    bool AcquireSynth()
+    {
+        if (!m_synth)
+            m_synth = std::move(idleSynth);
+        const std::string soundFont = GetSoundFont();
+        if (!m_synth || m_synth->GetSoundFont() != soundFont) {
+            m_synth.reset();
+            m_synth = Synth::Load(soundFont);
+        }
+        return m_synth != nullptr;
+    }
+
+    Chunk Play(std::span<Frame> frames)
+    {
+        const std::size_t eventLimit = m_next + kEventsPerRead;
+        std::size_t done = 0;
+        while (done < frames.size() && m_frame < m_endFrame && m_next < eventLimit) {
+            SendDueEvents();
+            const std::size_t count = std::min<std::uint64_t>(frames.size() - done, CountFramesToNextStop());
+            m_synth->Render(frames.subspan(done, count));
+            done += count;
+            m_frame += count;
+        }
+        if (m_frame == m_endFrame) {
+            // A last chord or drum beat may fall on the very end.
+            SendDueEvents();
+            m_synth->ReleaseNotes();
+        }
+        return {done, State::More};
+    }
+
+    std::uint64_t GetNextEventFrame() const
+    {
+        return m_next < m_song.events.size() ? ToFrames(m_song.events[m_next].time) : m_endFrame;
+    }
+
+    std::uint64_t CountFramesToNextStop() const
+    {
+        const std::uint64_t next = GetNextEventFrame();
+        return std::min(next > m_frame ? next : m_frame + Synth::kBlockFrames, m_endFrame) - m_frame;
+    }
+
+    void SendDueEvents()
+    {
+        const std::size_t limit = std::min(m_next + kEventsPerBlock, m_song.events.size());
+        while (m_next < limit && GetNextEventFrame() <= m_frame)
+            m_synth->Send(m_song.events[m_next++].message, m_song);
+    }
+
+    // Fades what still sounds after the end, and stops as soon as nothing does.
+    Chunk RingOut(std::span<Frame> frames)
+    {
+        const std::uint64_t lastFrame = m_endFrame + kRingOutFrames;
+        frames = frames.first(std::min<std::uint64_t>(frames.size(), lastFrame - m_frame));
+        m_synth->Render(frames);
+        float peak = 0;
+        for (Frame& frame : frames) {
+            const float level = static_cast<float>(lastFrame - m_frame++) / kRingOutFrames;
+            frame = {frame.left * level, frame.right * level};
+            peak = std::max({peak, std::abs(frame.left), std::abs(frame.right)});
+        }
+        return {frames.size(), peak < kInaudible || m_frame == lastFrame ? State::Ended : State::More};
+    }
+
+    Song m_song;
+    std::uint64_t m_endFrame;
+    std::unique_ptr<Synth> m_synth;
+    std::size_t m_next = 0;
+    std::uint64_t m_frame = 0;
+};
+
+} // namespace
+
+std::unique_ptr<mci::Decoder> MakeSongDecoder(Song song)
+{
+    return std::make_unique<SongDecoder>(std::move(song));
+}
+
+} // namespace sequencer

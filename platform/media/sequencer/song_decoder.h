@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/media/file_device.h"
+#include "platform/media/sequencer/song.h"
+
+namespace sequencer {
+
+// Gives 32-bit float stereo. The SoundFont is loaded by the first Cue and kept for the songs to come.
+// Cue and destroy it on the program's own thread.
+std::unique_ptr<mci::Decoder> MakeSongDecoder(Song song);
+
+} // namespace sequencer

@@ -1,0 +1,126 @@
+#include "platform/media/sequencer/synth.h"
+
+#include "platform/media/sequencer/sound_font.h"
+
+#include <array>
+
+namespace sequencer {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr double kGain = 0.5;
+constexpr int kVoices = 128;
+// The device that the exclusives in MIDI files are addressed to.
+constexpr int kDeviceId = 0x10;
+constexpr std::string_view kGsReset = "\x41\x10\x42\x12\x40\x00\x7F\x00\x41"sv;
+
+constexpr int kSustainPedal = 64;
+constexpr int kSostenutoPedal = 66;
+
+fluid_settings_t* NewSettings()
+{
+    // Failures reach the user as MCI errors; the rest is chatter about each file's oddities.
+    for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO})
+        fluid_set_log_function(level, nullptr, nullptr);
+
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", Synth::kRate);
+    fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid_settings_setint(settings, "synth.polyphony", kVoices);
+    fluid_settings_setint(settings, "synth.device-id", kDeviceId);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    // Only the instruments in use take memory and loading time.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    return settings;
+}
+
+} // namespace
+
+Synth::Synth(std::string soundFont)
+    : m_soundFont(std::move(soundFont)), m_settings(NewSettings(), delete_fluid_settings),
+      m_synth(new_fluid_synth(m_settings.get()), delete_fluid_synth)
+{
+}
+
+std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
+{
+    if (!IsSoundFont(soundFont))
+        return nullptr;
+    std::unique_ptr<Synth> synth(new Synth(soundFont));
+    if (!synth->m_synth || fluid_synth_sfload(synth->m_synth.get(), soundFont.c_str(), 0) == FLUID_FAILED)
+        return nullptr;
+    return synth;
+}
+
+void Synth::Reset()
+{
+    // A system reset alone lets the voices die away, into the reverberation that it has just cleared.
+    // They end in the block after the one in hand.
+    for (int channel = 0; channel < kChannelCount; ++channel)
+        fluid_synth_all_sounds_off(m_synth.get(), channel);
+    std::array<Frame, 2 * kBlockFrames> discarded;
+    Render(discarded);
+    // It would also keep the way of selecting banks that the last file asked for.
+    SendExclusive(kGsReset);
+    // The first reset empties the delay lines of the effects; the second, what their filters still held.
+    for (int pass = 0; pass < 2; ++pass) {
+        fluid_synth_system_reset(m_synth.get());
+        Render(discarded);
+    }
+}
+
+void Synth::Send(const Message& message, const Song& song)
+{
+    fluid_synth_t* synth = m_synth.get();
+    switch (message.kind) {
+    case Kind::NoteOff:
+        fluid_synth_noteoff(synth, message.channel, message.data1);
+        break;
+    case Kind::NoteOn:
+        fluid_synth_noteon(synth, message.channel, message.data1, message.data2);
+        break;
+    case Kind::KeyPressure:
+        fluid_synth_key_pressure(synth, message.channel, message.data1, message.data2);
+        break;
+    case Kind::Controller:
+        fluid_synth_cc(synth, message.channel, message.data1, message.data2);
+        break;
+    case Kind::Program:
+        fluid_synth_program_change(synth, message.channel, message.data1);
+        break;
+    case Kind::ChannelPressure:
+        fluid_synth_channel_pressure(synth, message.channel, message.data1);
+        break;
+    case Kind::PitchBend:
+        fluid_synth_pitch_bend(synth, message.channel, message.data2 << 7 | message.data1);
+        break;
+    case Kind::SystemExclusive:
+        SendExclusive(song.exclusives[message.exclusive]);
+        break;
+    }
+}
+
+void Synth::SendExclusive(std::string_view data)
+{
+    fluid_synth_sysex(m_synth.get(), data.data(), static_cast<int>(data.size()), nullptr, nullptr, nullptr,
+                      0);
+}
+
+void Synth::ReleaseNotes()
+{
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        fluid_synth_cc(m_synth.get(), channel, kSustainPedal, 0);
+        fluid_synth_cc(m_synth.get(), channel, kSostenutoPedal, 0);
+        fluid_synth_all_notes_off(m_synth.get(), channel);
+    }
+}
+
+void Synth::Render(std::span<Frame> frames)
+{
+    fluid_synth_write_float(m_synth.get(), static_cast<int>(frames.size()), frames.data(), 0, 2,
+                            frames.data(), 1, 2);
+}
+
+} // namespace sequencer

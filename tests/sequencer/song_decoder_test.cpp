@@ -1,0 +1,186 @@
+#include "platform/media/sequencer/midi_reader.h"
+#include "platform/media/sequencer/song_decoder.h"
+#include "platform/media/sequencer/sound_font.h"
+#include "tests/rig/sandbox.h"
+#include "tests/sequencer/midi_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+using namespace midi_file;
+using namespace sequencer;
+
+namespace {
+
+constexpr int kRate = 44100;
+// The smallest step of a 16-bit sample.
+constexpr double kSilence = 1.0 / 32768;
+constexpr double kSound = 5e-3;
+
+// The left channel.
+struct Sound {
+    std::vector<float> samples;
+
+    double GetMilliseconds() const { return static_cast<double>(samples.size()) * 1000 / kRate; }
+    std::span<const float> Between(int from, int to) const
+    {
+        return std::span(samples).subspan(from * kRate / 1000, (to - from) * kRate / 1000);
+    }
+
+    double GetLevel(int from, int to) const
+    {
+        double peak = 0;
+        for (const float sample : Between(from, to))
+            peak = std::max<double>(peak, std::abs(sample));
+        return peak;
+    }
+
+    // The key that is strongest in the tenth of a second from this time.
+    int GetKey(int from) const
+    {
+        std::pair<double, int> best;
+        for (int key = 55; key < 90; ++key) {
+            const double step = 2 * std::numbers::pi * 440 * std::exp2((key - kA440) / 12.0) / kRate;
+            std::complex<double> sum;
+            double angle = 0;
+            for (const float sample : Between(from, from + 100))
+                sum += std::polar(1.0, angle += step) * double{sample};
+            best = std::max(best, {std::abs(sum), key});
+        }
+        return best.second;
+    }
+};
+
+std::unique_ptr<mci::Decoder> Open(const std::string& track)
+{
+    return MakeSongDecoder(ReadMidi(File({track})).value());
+}
+
+Sound Play(mci::Decoder& decoder, std::uint32_t from = 0, double milliseconds = 60'000)
+{
+    Sound sound;
+    EXPECT_EQ(decoder.Cue(from), 0U);
+    std::vector<float> buffer(2 * 1000);
+    for (bool more = true; more && sound.GetMilliseconds() < milliseconds;) {
+        const auto chunk = decoder.Read(std::as_writable_bytes(std::span(buffer)));
+        for (std::size_t i = 0; i < chunk.frames; ++i)
+            sound.samples.push_back(buffer[2 * i]);
+        more = chunk.state == mci::Decoder::State::More;
+    }
+    return sound;
+}
+
+std::string Controller(int number, int value)
+{
+    return After(0, {0xB0, number, value});
+}
+
+const std::string kBendUpAnOctave = Controller(101, 0) + Controller(100, 0) + Controller(6, 12) +
+                                    Controller(101, 127) + Controller(100, 127) + After(0, {0xE0, 0, 0}) +
+                                    After(0, {0xE0, 127, 127});
+
+TEST(SongDecoder, NotesSoundAtTheirPitchAndTime)
+{
+    const auto decoder = Open(Program(kFlute) + Tempo(200, 250'000) + Note(kA440, 1000) + Note(76, 1000));
+    EXPECT_EQ(decoder->GetLength(), 1200U);
+    const Sound sound = Play(*decoder);
+    EXPECT_LT(sound.GetLevel(0, 199), kSilence);
+    EXPECT_GT(sound.GetLevel(200, 215), 10 * kSilence);
+    EXPECT_EQ(sound.GetKey(550), kA440);
+    EXPECT_EQ(sound.GetKey(900), 76);
+}
+
+TEST(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
+{
+    const auto decoder =
+        Open(Program(0) + Controller(7, 0) + Note(75, 100) + Program(kFlute) + kBendUpAnOctave +
+             Controller(7, 127) + Note(kA440, 4000) + Controller(7, 0) + Note(60, 1000));
+    const Sound straight = Play(*decoder);
+    const Sound sought = Play(*decoder, 1000);
+    EXPECT_EQ(sought.GetKey(500), kA440 + 12);
+    // A piano would have died away.
+    EXPECT_NEAR(sought.GetLevel(2000, 3000) / straight.GetLevel(3000, 4000), 1, 0.2);
+    EXPECT_LT(Play(*decoder, 4200).GetLevel(0, 800), kSilence);
+}
+
+TEST(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
+{
+    const auto decoder = Open(Program(kOrgan) + Note(60, 500) + After(0, {0x90, 62, 99}) +
+                              After(0, {0x99, 49, 99}) + After(100, {0xB0, 123, 0}) +
+                              After(1400, {0xB0, 64, 127}) + After(0, {0x90, 64, 127}) + End(500));
+    EXPECT_GT(Play(*decoder, 0, 300).GetLevel(200, 300), kSound);
+    const Sound sound = Play(*decoder, 1000);
+    EXPECT_LT(sound.GetLevel(0, 990), kSilence);
+    EXPECT_GT(sound.GetLevel(1400, 1500), kSound);
+    EXPECT_LT(sound.GetLevel(1700, 1750), sound.GetLevel(1400, 1500) / 5);
+    EXPECT_LE(sound.GetMilliseconds(), 2500);
+
+    EXPECT_NEAR(Play(*Open(End(300))).GetMilliseconds(), 300, 30) << "silence does not ring out";
+}
+
+TEST(SongDecoder, OneSongLeavesNothingToTheNext)
+{
+    const std::string probe =
+        Controller(0, 127) + Program(kFlute) + After(100, {0xB0, 1, 0}) + Note(kA440, 500);
+    const double level = Play(*Open(probe)).GetLevel(300, 600);
+
+    const std::string xgMode = After(0, {0xF0, 8, 0x43, 0x10, 0x4C, 0, 0, 0x7E, 0, 0xF7});
+    const std::string drumPart =
+        After(0, {0xF0, 10, 0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x15, 1, 0x19, 0xF7});
+    for (const std::string& setUp :
+         {xgMode, drumPart, kBendUpAnOctave + Controller(7, 40) + Controller(91, 127)}) {
+        Play(*Open(setUp + Program(kOrgan) + Note(49, 900)), 0, 300);
+        const Sound sound = Play(*Open(probe));
+        EXPECT_LT(sound.GetLevel(0, 99), kSilence);
+        EXPECT_EQ(sound.GetKey(400), kA440);
+        EXPECT_NEAR(sound.GetLevel(300, 600) / level, 1, 0.2);
+    }
+}
+
+TEST(SongDecoder, AFloodOfEventsComesInShortReadsAndEndsOnTime)
+{
+    std::string flood;
+    for (int i = 0; i < 50'000; ++i)
+        flood += After(0, {0x90 + i % 16, i % 128, 100});
+    const auto decoder = Open(flood + End(200));
+    ASSERT_EQ(decoder->Cue(0), 0U);
+    std::vector<float> buffer(2 * 8000);
+    EXPECT_LT(decoder->Read(std::as_writable_bytes(std::span(buffer))).frames, 2000U);
+    EXPECT_LE(Play(*decoder).GetMilliseconds(), 1200);
+}
+
+TEST(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)
+{
+    const std::string real = rig::ReadFile(GetSoundFont());
+    const auto decoder = Open(Note(60, 100));
+    for (const std::string& path :
+         {rig::WriteFile("cut.sf2", real.substr(0, 5000)), rig::WriteFile("text.sf2", "text"),
+          rig::Sandbox().string() + "/none.sf2"}) {
+        ASSERT_TRUE(ChooseSoundFont(path));
+        EXPECT_EQ(decoder->Cue(0), MCIERR_NO_SOUNDFONT) << path;
+    }
+
+    const std::string copy = rig::WriteFile("copy.sf2", real);
+    ASSERT_TRUE(ChooseSoundFont(copy));
+    EXPECT_GT(Play(*Open(Note(60, 100))).GetLevel(0, 100), kSound);
+    std::filesystem::remove(copy);
+    EXPECT_EQ(decoder->Cue(0), 0U);
+}
+
+TEST(SequencerDriver, MeasuresFilesWithoutASoundFont)
+{
+    ASSERT_TRUE(ChooseSoundFont("/none.sf2"));
+    const mci::Answer opened = mci::OpenFile(rig::WriteFile("Song.RMI", File({Note(60, 1234)})));
+    ASSERT_EQ(opened.error, 0U);
+    const auto device = static_cast<MciDeviceId>(opened.value);
+    EXPECT_EQ(mci::Status(device, MCI_STATUS_LENGTH).value, 1234U);
+    EXPECT_EQ(mci::Play(device, {}), MCIERR_NO_SOUNDFONT);
+    EXPECT_EQ(mci::Close(device), 0U);
+
+    EXPECT_EQ(mci::OpenFile(rig::WriteFile("empty.mid", "")).error, MCIERR_INVALID_FILE);
+}
+
+} // namespace

@@ -41,7 +41,8 @@ CdImage WriteCdImage(const std::string& name, const std::vector<ImageTrack>& tra
 
 void NameCdDrives(const std::vector<std::string>& names)
 {
-    std::string profile = "[cdrom]\n";
+    // The empty key keeps the machine's own drives out of a list without names.
+    std::string profile = "[cdrom]\ndrive26=\n";
     for (std::size_t index = 0; index < names.size(); ++index)
         profile += "drive" + std::to_string(index + 1) + "=" + (Sandbox() / names[index]).string() + ".cue\n";
     WriteFile(SettingsFile("system.ini"), profile);

@@ -3,6 +3,8 @@
 #include "platform/gdi/dc.h"
 #include "shell/protocol/color_scheme.h"
 
+class CWnd;
+
 // A picture of frames stacked from the top down, drawn one at a time in the player's colours.
 // Frames count from 1: the first shows the machine closed, the last shows it open.
 class CFilmstrip {
@@ -20,6 +22,7 @@ public:
     void SetColors(const ColorScheme& scheme);
 
     bool DrawFrame(CDC& dc, Rect rect, Align align, int frame) const;
+    bool DrawFrameInControl(const CWnd& parent, CDC& dc, const CWnd& control, Align align, int frame) const;
 
     // With a pause, waits that long before each frame and twice as long after the last.
     void AnimateForward(CDC& dc, Rect rect, Align align, std::chrono::milliseconds pause = {});

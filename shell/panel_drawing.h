@@ -3,6 +3,8 @@
 #include "platform/gdi/dc.h"
 #include "shell/protocol/color_scheme.h"
 
+class CWnd;
+
 // What gives panels and dialogs their look of hardware.
 
 // A face raised by `bevel` pixels, with a rectangle engraved `inset` pixels from its edge, if any.
@@ -13,4 +15,6 @@ void DrawFramedBox(CDC& dc, Rect rect, int bevel, const ColorScheme& scheme);
 void DrawGroove(CDC& dc, Rect rect, int width, const ColorScheme& scheme);
 // Leaves out the rectangle's last column.
 void FillPanelRect(CDC& dc, Rect rect, COLORREF color);
+// A groove around a control; that of a group box runs through its caption.
+void DrawControlFrame(CDC& dc, const CWnd& dialog, int id, const ColorScheme& scheme);
 void DrawBlackFrame(CDC& dc, Rect rect);

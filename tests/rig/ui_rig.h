@@ -45,7 +45,6 @@ private:
     ui::TimePoint m_now;
     std::deque<std::function<void()>> m_scripts;
     int m_buttons = 0;
-    WindowHandle m_grabbed = 0;
 };
 
 } // namespace rig

@@ -1,0 +1,109 @@
+#include "platform/ui/frame_widget.h"
+
+#include "platform/ui/input.h"
+#include "platform/ui/loop.h"
+#include "platform/ui/toolkit.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace ui {
+namespace {
+
+constexpr std::chrono::milliseconds kSettlingTime{300};
+
+Qt::WindowFlags FlagsOf(FrameKind kind)
+{
+    if (kind == FrameKind::Main)
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
+               Qt::WindowCloseButtonHint;
+    return kind == FrameKind::Dialog ? Qt::Dialog : Qt::ToolTip | Qt::WindowTransparentForInput;
+}
+
+} // namespace
+
+FrameWidget::FrameWidget(WindowHandle window, QWidget* owner, Qt::WindowFlags flags)
+    : QWidget(owner, flags), m_window(window)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_settling.setSingleShot(true);
+    connect(&m_settling, &QTimer::timeout, this, &FrameWidget::FollowWindowManager);
+}
+
+void FrameWidget::ExpectReports()
+{
+    m_settling.start(kSettlingTime);
+}
+
+bool FrameWidget::event(QEvent* event)
+{
+    WindowState* const state = FindState(m_window);
+    if (!state)
+        return QWidget::event(event);
+    if (auto message = ToMessage(*event)) {
+        // A key that the control with the focus has passed on was handled there already.
+        const bool passedOn = !event->isPointerEvent() && focusWidget() && focusWidget() != this;
+        if (!passedOn)
+            QueueInput(*state, *message);
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        return event->accept(), true;
+    case QEvent::Close:
+        state->object->PostMessage(WM_CLOSE);
+        return event->ignore(), true;
+    case QEvent::Leave:
+        if (!GetLoopDriver())
+            NoteCursor(0, FromQt(QCursor::pos()));
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (!GetLoopDriver())
+            SetActive(*state, event->type() == QEvent::WindowActivate);
+        break;
+    case QEvent::Move:
+    case QEvent::WindowStateChange:
+        if (event->spontaneous() && !m_settling.isActive())
+            FollowWindowManager();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void FrameWidget::paintEvent(QPaintEvent* event)
+{
+    if (const WindowState* state = FindState(m_window))
+        QPainter(this).drawImage(event->rect(), ViewOf(state->surface, QImage::Format_RGB32), event->rect());
+}
+
+void FrameWidget::FollowWindowManager()
+{
+    WindowState* const state = FindState(m_window);
+    if (!state || !state->visible || GetLoopDriver())
+        return;
+    if (isMinimized() != state->minimized) {
+        // A dialog goes and comes with its owner.
+        if (m_window == MainWindow())
+            state->object->PostMessage(WM_SYSCOMMAND, isMinimized() ? SC_MINIMIZE : SC_RESTORE);
+    } else if (!state->minimized) {
+        state->rect = Rect::At(FromQt(geometry().topLeft()), state->rect.GetSize());
+        Publish(*state);
+    }
+}
+
+void CreateFrame(WindowState& state, FrameKind kind, Rect rect, CWnd* owner, const char* className)
+{
+    StartToolkit();
+    Register(state, className);
+    state.owner = owner ? owner->GetSafeHwnd() : 0;
+    state.widget = new FrameWidget(state.handle, owner ? owner->State().widget : nullptr, FlagsOf(kind));
+    state.rect = rect;
+    state.object->ResizeWindow(rect.GetSize());
+    state.object->MoveWindow(rect.TopLeft());
+}
+
+} // namespace ui

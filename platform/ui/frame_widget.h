@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/window_state.h"
+
+#include <QTimer>
+
+namespace ui {
+
+// The toolkit's side of a top-level window: shows its surface and reports what happens to it.
+class FrameWidget : public QWidget {
+public:
+    FrameWidget(WindowHandle window, QWidget* owner, Qt::WindowFlags flags);
+
+    // The program has just moved, shown or minimized the window. The window manager's reports lag
+    // behind that, so for a moment they are not taken for the user's doing.
+    void ExpectReports();
+
+private:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void FollowWindowManager();
+
+    WindowHandle m_window;
+    QTimer m_settling;
+};
+
+} // namespace ui

@@ -1,0 +1,182 @@
+#include "platform/desktop/window_table.h"
+#include "platform/gdi/resources.h"
+#include "platform/ui/frame_widget.h"
+#include "platform/ui/loop.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/x11.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace ui {
+namespace {
+
+WindowHandle g_active = 0;
+
+void InvalidateFocusMark(WindowHandle window)
+{
+    if (const WindowState* state = FindState(window))
+        if (CWnd* control = CWnd::FromHandle(state->focus))
+            control->Invalidate();
+}
+
+void ShowControl(WindowState& control, bool show)
+{
+    if (show == control.visible)
+        return;
+    if (!show)
+        DropInput(control);
+    control.visible = show;
+    if (control.widget)
+        control.widget->setVisible(show);
+    else
+        control.parent->object->InvalidateRect(control.rect);
+}
+
+void ShowFrame(WindowState& state, bool visible, bool minimized)
+{
+    auto& frame = state.As<FrameWidget>();
+    const bool appears = visible && !minimized && (!state.visible || state.minimized);
+    const bool resized = minimized != state.minimized;
+    if (!visible || minimized)
+        DropInput(state);
+    state.visible = visible;
+    state.minimized = minimized;
+    Publish(state);
+    frame.ExpectReports();
+    frame.setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (appears)
+        frame.setGeometry(ToQt(state.rect));
+    frame.setVisible(visible);
+    // Without a window manager to do it, as in tests, a window is active from when it appears.
+    if (GetLoopDriver() && frame.windowType() != Qt::ToolTip)
+        SetActive(state, visible && !minimized);
+    if (resized)
+        state.object->SendMessage(WM_SIZE, minimized ? SIZE_MINIMIZED : SIZE_RESTORED);
+}
+
+} // namespace
+
+void Publish(const WindowState& state)
+{
+    if (state.handle != 0 && state.handle < desktop::kFirstPrivateWindow)
+        desktop::PublishPlacement(state.handle, {state.rect, state.visible, state.minimized});
+}
+
+void ApplyTablePlacement(WindowState& state, bool raise)
+{
+    const auto placement = desktop::GetPlacement(state.handle);
+    if (!placement)
+        return;
+    if (state.visible && !placement->visible)
+        state.object->ShowWindow(SW_HIDE);
+    if (placement->rect != state.rect)
+        state.object->MoveWindow(placement->rect.TopLeft());
+    if (raise && state.visible)
+        state.widget->raise();
+}
+
+void SetActive(WindowState& state, bool active)
+{
+    if (active == (g_active == state.handle))
+        return;
+    InvalidateFocusMark(g_active);
+    g_active = active ? state.handle : 0;
+    InvalidateFocusMark(g_active);
+    if (!active)
+        DropInput(state);
+    state.object->PostMessage(WM_ACTIVATE, active, state.minimized);
+    if (const CWnd* main = CWnd::FromHandle(MainWindow()))
+        main->PostMessage(WM_ACTIVATEAPP, active);
+}
+
+} // namespace ui
+
+Rect CWnd::GetWindowRect() const
+{
+    return m_state->parent ? m_state->rect.Offset(m_state->parent->rect.TopLeft()) : m_state->rect;
+}
+
+Rect CWnd::GetClientRect() const
+{
+    return Rect::At({}, m_state->rect.GetSize());
+}
+
+Point CWnd::ClientToScreen(Point point) const
+{
+    return point + m_state->Origin() + m_state->TopLevel().rect.TopLeft();
+}
+
+Point CWnd::ScreenToClient(Point point) const
+{
+    return point - ClientToScreen({});
+}
+
+Rect CWnd::ScreenToClient(Rect rect) const
+{
+    return rect.Offset(-ClientToScreen({}));
+}
+
+void CWnd::MoveWindow(Point topLeft)
+{
+    if (!IsWindow())
+        return;
+    m_state->rect = Rect::At(topLeft, m_state->rect.GetSize());
+    ui::Publish(*m_state);
+    m_state->As<ui::FrameWidget>().ExpectReports();
+    m_state->widget->setGeometry(ui::ToQt(m_state->rect));
+}
+
+void CWnd::ResizeWindow(Size size)
+{
+    if (!IsWindow())
+        return;
+    m_state->rect = Rect::At(m_state->rect.TopLeft(), size);
+    m_state->surface = CBitmap(size, COLOR_BTNFACE);
+    m_state->widget->setFixedSize(size.width, size.height);
+    Invalidate();
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (!IsWindowVisible())
+        return;
+    m_state->widget->raise();
+    if (ui::GetLoopDriver())
+        ui::SetActive(*m_state, true);
+    else
+        x11::Activate(static_cast<std::uint32_t>(m_state->widget->winId()));
+}
+
+void CWnd::ShowWindow(ShowCommand command)
+{
+    if (!IsWindow())
+        return;
+    if (m_state->parent)
+        return ui::ShowControl(*m_state, command != SW_HIDE);
+    const bool minimized = command == SW_MINIMIZE || (command != SW_RESTORE && m_state->minimized);
+    if (m_state->visible != (command != SW_HIDE) || m_state->minimized != minimized)
+        ui::ShowFrame(*m_state, command != SW_HIDE, minimized);
+}
+
+bool CWnd::IsWindowVisible() const
+{
+    return IsWindow() && m_state->visible && m_state->TopLevel().visible;
+}
+
+bool CWnd::IsIconic() const
+{
+    return m_state->minimized;
+}
+
+bool CWnd::IsActive() const
+{
+    return IsWindow() && ui::g_active == m_state->TopLevel().handle;
+}
+
+void CWnd::SetWindowIcon(int iconId)
+{
+    const CBitmap icon = LoadImage(iconId);
+    if (IsWindow() && !icon.IsEmpty())
+        QApplication::setWindowIcon(QPixmap::fromImage(ui::ViewOf(icon).copy()));
+}

@@ -1,4 +1,5 @@
 #include "painting/qvrcc.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -50,4 +51,10 @@ void DISPLAY7SEGMENT(CDC& dc, Rect rect, int digit, COLORREF background, COLORRE
     DrawBar(cell, middle, middle - 1, 2, w - 2, color(Middle));
     DrawBar(cell, middle, middle + 1, 2, w - 2, color(Middle));
     dc.BitBlt(rect.TopLeft(), image, image.Bounds());
+}
+
+void DISPLAY7SEGMENTONSTATIC(const CWnd& parent, CDC& dc, const CWnd& control, int digit, COLORREF background,
+                             COLORREF lit, COLORREF unlit)
+{
+    DISPLAY7SEGMENT(dc, parent.ScreenToClient(control.GetWindowRect()), digit, background, lit, unlit);
 }

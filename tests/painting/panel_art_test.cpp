@@ -1,7 +1,9 @@
+#include "painting/qvrcc.h"
 #include "platform/gdi/resources.h"
 #include "shell/filmstrip.h"
 #include "shell/panel_drawing.h"
 #include "tests/painting/pixels.h"
+#include "tests/rig/ui_rig.h"
 
 using namespace std::chrono_literals;
 using Align = CFilmstrip::Align;
@@ -130,3 +132,32 @@ TEST(PanelDrawing, Grooves)
         "         "}));
 }
 // clang-format on
+
+TEST(PanelDrawing, TakesItsPlaceFromAControlWhereverTheWindowIs)
+{
+    enum { kPlain = 1, kTitled };
+    static constexpr DialogUnits kPlace{4, 4, 12, 12};
+    static constexpr ControlTemplate kControls[] = {{kPlain, ControlKind::GroupBox, "", kPlace},
+                                                    {kTitled, ControlKind::GroupBox, "Title", kPlace}};
+    struct Dialog : CDialog {
+        Dialog() { Create({"", {0, 0, 40, 40}, kControls}); }
+    };
+    rig::UiRig rig;
+    Dialog dialog;
+    dialog.MoveWindow({100, 50});
+    const CWnd& control = dialog.GetDlgItem(kPlain);
+    const Rect rect = kPlace.ToPixels();
+    const auto drawn = [](auto draw) { return Pixels(Drawn({32, 32}, draw)); };
+
+    for (const auto& [id, drop] : {std::pair{kPlain, 0}, {kTitled, ANSI_VAR_FONT.GetAscent() / 2}}) {
+        const Rect groove{rect.left - 1, rect.top - 1 + drop, rect.right + 1, rect.bottom};
+        EXPECT_EQ(drawn([&](CDC& dc) { DrawControlFrame(dc, dialog, id, kScheme); }),
+                  drawn([&](CDC& dc) { DrawGroove(dc, groove, 1, kScheme); }));
+    }
+    const CFilmstrip strip = LoadStrip();
+    EXPECT_EQ(drawn([&](CDC& dc) { strip.DrawFrameInControl(dialog, dc, control, Align::Right, 2); }),
+              drawn([&](CDC& dc) { strip.DrawFrame(dc, rect, Align::Right, 2); }));
+    EXPECT_EQ(
+        drawn([&](CDC& dc) { DISPLAY7SEGMENTONSTATIC(dialog, dc, control, 4, kScheme.face, kCyan, kBlack); }),
+        drawn([&](CDC& dc) { DISPLAY7SEGMENT(dc, rect, 4, kScheme.face, kCyan, kBlack); }));
+}

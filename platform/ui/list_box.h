@@ -22,6 +22,7 @@ public:
     void SelectAll(bool selected);
     // Ascending.
     std::vector<int> GetSelItems() const;
+    int GetSelCount() const { return static_cast<int>(GetSelItems().size()); }
     int GetCaretIndex() const;
 
     int GetTopIndex() const;

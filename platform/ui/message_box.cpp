@@ -16,11 +16,13 @@ constexpr int kWidestText = 420;
 constexpr int kButtonGap = 8;
 constexpr Size kButtonSize{80, 23};
 constexpr unsigned kButtonBits = 0x0F;
+constexpr unsigned kIconBits = 0xF0;
 
 class CMessageBox : public CDialog {
 public:
     CMessageBox(CWnd* owner, const std::string& text, const std::string& caption, unsigned style)
-        : CDialog({caption.c_str(), {0, 0, 1, 1}, {}}, owner), m_text(text), m_icon(style & ~kButtonBits)
+        : CDialog({caption.c_str(), {0, 0, 1, 1}, {}}, owner), m_text(text), m_icon(style & kIconBits),
+          m_startsOnSecond(style & MB_DEFBUTTON2)
     {
         if ((style & kButtonBits) == MB_YESNO)
             m_buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}};
@@ -42,13 +44,15 @@ private:
 
         AddIcon();
         AddControl({IDC_MESSAGETEXT, ControlKind::Static, m_text.c_str(), {}, SS_NOPREFIX}, text);
+        const int defaultId = m_buttons.at(m_startsOnSecond ? 1 : 0).first;
         for (const auto& [id, label] : m_buttons) {
-            const unsigned style = WS_TABSTOP | (id == m_buttons.front().first ? BS_DEFPUSHBUTTON : 0);
+            const unsigned style = WS_TABSTOP | (id == defaultId ? BS_DEFPUSHBUTTON : 0);
             AddControl({id, ControlKind::PushButton, label, {}, style}, Rect::At(at, kButtonSize));
             at.x += kButtonSize.width + kButtonGap;
         }
         CenterWindow();
-        return true;
+        GetDlgItem(defaultId).SetFocus();
+        return false;
     }
 
     Size MeasureText() const
@@ -84,6 +88,7 @@ private:
 
     std::string m_text;
     unsigned m_icon;
+    bool m_startsOnSecond;
     std::vector<std::pair<int, const char*>> m_buttons{{IDOK, "OK"}};
 };
 

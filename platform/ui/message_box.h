@@ -8,6 +8,8 @@ constexpr unsigned MB_YESNO = 0x04;
 constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
+// The keyboard starts on the second button.
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
 
 // The static that holds a box's text.
 constexpr int IDC_MESSAGETEXT = 0xFFFF;

@@ -5,18 +5,34 @@
 #include "platform/ui/window_state.h"
 
 #include <QComboBox>
+#include <QStylePainter>
 
 namespace {
 
 // A template gives the height with the list dropped down.
 constexpr int kClosedHeight = 20;
 
+// Shortens a text that does not fit in the middle, where QComboBox would cut it off.
+class ComboWidget : public QComboBox {
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width() - 2);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 } // namespace
 
 void CComboBox::OnCreate()
 {
     State().rect.bottom = State().rect.top + kClosedHeight;
-    auto* const widget = new QComboBox;
+    auto* const widget = new ComboWidget;
     ui::AttachWidget(State(), widget);
     QObject::connect(widget, &QComboBox::currentIndexChanged, [handle = GetSafeHwnd()] {
         if (auto* combo = static_cast<CComboBox*>(FromHandle(handle)))

@@ -3,10 +3,12 @@
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window_state.h"
 
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -25,6 +27,18 @@ private:
         return {1, kLineHeight};
     }
 
+    // A line that had to be shortened is shown whole under the resting cursor.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString text = index.data().toString().section('\t', -1);
+        if (option.fontMetrics.horizontalAdvance(text) <= option.rect.width() - kTextMargin - tabStop)
+            return false;
+        QToolTip::showText(event->globalPos(), "<nobr>" + text.toHtmlEscaped() + "</nobr>", view->viewport(),
+                           option.rect);
+        return true;
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
@@ -38,7 +52,7 @@ private:
             room.setLeft(room.left() + tabStop);
         }
         painter->drawText(room, Qt::AlignVCenter | Qt::TextSingleLine,
-                          option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()));
+                          option.fontMetrics.elidedText(text, Qt::ElideMiddle, room.width()));
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(painter->pen().color(), 0, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));

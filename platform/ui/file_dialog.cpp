@@ -228,7 +228,7 @@ void CFileDialog::AcceptTypedName()
     const bool saving = m_options.mode == FileDialogOptions::Mode::Save;
     if ((saving || !exists) && GetFileTitle(path).find('.') == std::string::npos)
         path += "." + m_options.defaultExtension;
-    if (saving ? MaySave(path) : MayOpen(path)) {
+    if ((saving ? MaySave(path) : MayOpen(path)) && OnFileNameOK(path)) {
         m_pathName = path;
         EndDialog(IDOK);
         return;

@@ -51,6 +51,8 @@ protected:
 
     // The user has chosen another directory, file type or drive, and the file list is refilled.
     virtual void OnLBSelChangedNotify(int /*controlId*/) {}
+    // The last word on the chosen file: false keeps the dialog open.
+    virtual bool OnFileNameOK(const std::string& /*path*/) { return true; }
 
     CListBox& FileList() { return GetDlgItem<CListBox>(IDC_FILE_LIST); }
     std::string GetListedPath(int index);

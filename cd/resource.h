@@ -13,6 +13,12 @@ constexpr int IDC_CDLIST_ENTRIES = 101;
 constexpr int IDC_CDLIST_TRACKS = 102;
 constexpr int IDC_CDLIST_TRACK_TITLE = 103;
 constexpr int IDC_CDLIST_DISC_TITLE = 104;
+constexpr int IDC_CDLIST_ADD_ALL = 1041;
+constexpr int IDC_CDLIST_ADD = 1042;
+constexpr int IDC_CDLIST_CLEAR = 1043;
+constexpr int IDC_CDLIST_REMOVE = 1044;
+constexpr int IDC_CDLIST_PLAY = 1045;
+constexpr int IDC_CDLIST_DONE = 1047;
 
 constexpr int IDS_NOT_AUDIO_TRACK = 1120;
 constexpr int IDS_NO_DRIVE = 1121;

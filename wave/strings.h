@@ -1,0 +1,5 @@
+#pragma once
+
+#include "shell/file/strings.h"
+
+void AddWaveStrings();

@@ -11,7 +11,8 @@
 namespace desktop {
 
 // First in, first out; never blocks. False when the window is another process's and cannot be reached.
-// Another process accepts only WM_CLOSE, the commands, WM_PLACEMENTCHANGED and ids from WM_USER up.
+// Another process accepts only WM_ACTIVATE, WM_CLOSE, the commands, WM_PLACEMENTCHANGED and ids from WM_USER
+// up.
 bool PostMessage(Message message);
 bool PostMessage(WindowHandle window, MessageId id, std::int64_t wParam = 0, std::int64_t lParam = 0);
 

@@ -37,7 +37,7 @@ std::optional<Header> ReadHeader(std::string_view packet)
 // The parameters of the others describe this process's own devices, timers and memory.
 bool MayCrossProcesses(MessageId id)
 {
-    return id >= WM_USER || id == WM_CLOSE || id == WM_COMMAND || id == WM_SYSCOMMAND ||
+    return id >= WM_USER || id == WM_ACTIVATE || id == WM_CLOSE || id == WM_COMMAND || id == WM_SYSCOMMAND ||
            id == WM_PLACEMENTCHANGED;
 }
 

@@ -24,14 +24,9 @@ struct alignas(std::max_align_t) Header {
 };
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
-struct flock WholeFile(short type)
-{
-    return {.l_type = type, .l_whence = SEEK_SET};
-}
-
 bool LockFile(const UniqueFd& file, int command, short type)
 {
-    auto range = WholeFile(type);
+    struct flock range = {.l_type = type, .l_whence = SEEK_SET};
     return TEMP_FAILURE_RETRY(fcntl(file.Get(), command, &range)) == 0;
 }
 
@@ -84,12 +79,6 @@ SharedSegment::~SharedSegment()
 void* SharedSegment::Data() const
 {
     return static_cast<Header*>(m_state->memory) + 1;
-}
-
-bool SharedSegment::IsOnlyUser() const
-{
-    auto range = WholeFile(F_WRLCK);
-    return fcntl(m_state->file.Get(), F_OFD_GETLK, &range) != 0 || range.l_type == F_UNLCK;
 }
 
 void SharedSegment::lock()

@@ -24,8 +24,6 @@ public:
     ~SharedSegment();
 
     void* Data() const;
-    // No other process has the segment mapped. Ask under the lock.
-    bool IsOnlyUser() const;
 
     // BasicLockable, and not recursive. A holder that dies gives the lock up, and one that keeps it
     // for seconds counts as frozen and loses it. Never wait on another process under it.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/file/file_app.h"
+
+class CMidiApp : public CFilePlayerApp {
+public:
+    CMidiApp();
+
+private:
+    CWnd* CreatePlayer() override;
+};

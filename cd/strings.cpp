@@ -1,9 +1,22 @@
+#include "shell/strings.h"
 #include "cd/resource.h"
 #include "platform/gdi/resources.h"
+#include "platform/ui/application.h"
 
 void AddCdStrings()
 {
     static constexpr StringResource kStrings[] = {
+        {IDS_PRODUCT, "TrivaneCD"},
+        {IDS_ABOUT_ITEM, "&About TrivaneCD..."},
+        {IDS_HELP_ITEM, "&Help on TrivaneCD..."},
+        {IDS_PLAYER_KEY, "Player1"},
+        {IDS_HELP,
+         "TrivaneCD plays audio CDs. A disc starts as soon as it is in the drive, and plays on after Power "
+         "Off unless you stop it first. The lamps CD 1 to CD 4 choose the drive. A drive can also be a disc "
+         "image: name its .cue file under [cdrom] in system.ini, in the settings folder.\n\n"
+         "The Playlist button opens a dialog where you name the disc and its tracks and choose what is "
+         "played. Up, Down and Enter go from one track's title to the next, and the right mouse button "
+         "drags a line of the playlist. Done remembers it all for this disc.\n\n" PANEL_HELP},
         {IDS_NOT_AUDIO_TRACK, "The track is not an audio track and cannot be played."},
         {IDS_NO_DRIVE, "MSCDEX or CD-ROM drive device driver is not installed."},
         {IDS_NO_DISC_OR_DRIVER, "CD not inserted into drive or CD Audio MCI Driver not installed."},

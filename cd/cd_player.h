@@ -1,0 +1,128 @@
+#pragma once
+
+#include "cd/cd_audio_device.h"
+#include "shell/panel_player.h"
+
+class CCdPlaylistDlg;
+
+// The CD player's window. Its playlist and its selection hold track numbers; see track_lists.h.
+// Message boxes and the playlist dialog let timer ticks, notices and commands through, so the state
+// may be another after any call that can show one.
+class CCdPlayer : public CPanelPlayer, private CCdAudioDevice {
+public:
+    CCdPlayer();
+
+    void Play() override;
+    void Stop() override;
+    void Pause() override;
+    void Eject() override;
+    void FastForward() override;
+    void Rewind() override;
+    void SkipForward() override;
+    void SkipBackward() override;
+    bool Playlist() override;
+    bool GoToTrack(int track) override;
+    void Activate() override;
+
+private:
+    static constexpr int kDriveButtons = 4;
+    static constexpr int kPollTimer = 10;
+
+    // What the display and the slider show of a track that becomes the current one.
+    enum class Time { Zero, Length };
+    enum class Slider { Keep, Reset };
+    enum class Tray { Opening, Closing };
+
+    const MessageMap& GetMessageMap() const override;
+    bool OnInitDialog() override;
+    void OnDestroy();
+    void ReportError(MciError error) override;
+    void CloseDialog();
+
+    // transport.cpp
+    bool Accepts(int button) const;
+    void EndPlaying();
+    void WindTo(int second, bool& busy);
+    void ContinueFromSlider();
+    CPlaylist& BeginSkip();
+    void EndSkip(const CPlaylist& list);
+    void OnHScroll(const Message& scroll);
+    void OnIntro();
+    void OnShuffle();
+
+    // runs.cpp
+    bool IsIntro() const { return m_introButton.IsOn(); }
+    void PlayFromStart(const CPlaylist& list);
+    void PlayCurrent();
+    void LimitSliderToPlayable();
+    void PlanRun();
+    Tmsf GetPlayFrom(int track) const;
+    void GoOnAfterFailure(MciError error);
+    void StopDrive();
+    void OnMciNotify(const Message& notice);
+    void EndByItself();
+    void SelectTrack(int track);
+    void GoToFirstEntry();
+
+    // poll.cpp
+    void OnTimer(const Message& tick);
+    void PollDrive();
+    DisplayIcon GetStateIcon() const;
+    void FollowDrive();
+    void FollowPosition(Tmsf position);
+
+    // disc.cpp
+    bool OpenDrive(Report report);
+    void StartDrive(Report report);
+    void OnDiscArrived();
+    void OnDiscRemoved();
+    void LoadDisc();
+    bool TakeOverDrive();
+    void DropDisc();
+    void ForgetDisc();
+    void OnDriveButton(const Message& command);
+    void SwitchDrive();
+
+    // panel.cpp
+    void PaintExpanded(CDC& dc) override;
+    void AnimateTray(Tray movement);
+    void OnSize();
+    void SetCurrentEntry(int track, Time time, Slider slider);
+    void ShowTitles();
+    void ShowPosition(Tmsf position);
+    void ShowSeconds(int seconds);
+    void ShowStopped();
+    void ShowNoDisc();
+    void EnableTransport(bool enable);
+
+    CPlayerButton m_ejectButton;
+    std::array<CLedCheckButton, kDriveButtons> m_driveButtons;
+    CCdPlaylistDlg* m_dialog = nullptr;
+
+    int m_driveIndex = 0;
+    MciDeviceId m_device = 0;
+    bool m_discLoaded = false;
+    CPlaylist m_titles;
+
+    // 0 is none.
+    int m_currentTrack = 0;
+    // In seconds, as are the slider's positions.
+    int m_trackLength = 0;
+    std::optional<int> m_lastShownSecond;
+    // The order number of the entry that is heard, and the entries left of its run, itself included.
+    int m_runOrder = 0;
+    int m_runRemaining = 0;
+
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_selectionPlaying = false;
+    // Whether the last play request was accepted, and whether its end is still to be acted on.
+    bool m_playResult = false;
+    bool m_awaitingNotice = false;
+    bool m_sliderHeld = false;
+
+    bool m_pollBusy = false;
+    bool m_switchBusy = false;
+    bool m_fastForwardBusy = false;
+    bool m_rewindBusy = false;
+};

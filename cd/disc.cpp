@@ -1,0 +1,114 @@
+// Discs that come and go, and the change from one drive to another.
+
+#include "cd/cd_player.h"
+
+#include "cd/disc_database.h"
+#include "cd/resource.h"
+#include "cd/track_lists.h"
+#include "platform/ui/application.h"
+
+#include <utility>
+
+bool CCdPlayer::OpenDrive(Report report)
+{
+    m_device = Open(m_driveIndex, report);
+    EnableControl(IDC_EJECT, m_device != 0);
+    return m_device != 0;
+}
+
+// A drive that is still reading its disc's contents is left to the poll.
+void CCdPlayer::StartDrive(Report report)
+{
+    if (OpenDrive(report) && IsMediaPresent(m_device))
+        LoadDisc();
+    else
+        ShowNoDisc();
+}
+
+void CCdPlayer::OnDiscArrived()
+{
+    LoadDisc();
+    AnimateTray(Tray::Closing);
+}
+
+void CCdPlayer::OnDiscRemoved()
+{
+    CloseDialog();
+    DropDisc();
+    AnimateTray(Tray::Opening);
+}
+
+void CCdPlayer::LoadDisc()
+{
+    EnableTransport(true);
+    m_discLoaded = true;
+    m_paused = false;
+    Display().StopBlink();
+    ReadDiscDatabase(CWinApp::Get().GetProfile(), GetDiscId(m_device), GetTrackCount(m_device), m_titles,
+                     m_playlist);
+    if (m_shuffleButton.IsOn())
+        m_playlist.Shuffle();
+
+    if (IsPlaying(m_device) && TakeOverDrive())
+        return;
+    m_playing = false;
+    if (m_playlist.IsEmpty()) {
+        ShowStopped();
+        EnableControl(IDC_PLAYLIST, true);
+        return;
+    }
+    EnableButtonsFor(Activity::Stopped);
+    GoToFirstEntry();
+    Play();
+}
+
+// The drive was left playing by an earlier run of the program, or by a change of drive.
+bool CCdPlayer::TakeOverDrive()
+{
+    StopDrive();
+    m_introButton.SetCheck(false, false);
+    const Tmsf position = GetPosition(m_device);
+    if (!HasTrack(m_titles, position.track))
+        return false;
+    SelectTrack(position.track);
+    SetCurrentEntry(position.track, Time::Length, Slider::Reset);
+    ShowPosition(position);
+    PlayCurrent();
+    return true;
+}
+
+void CCdPlayer::DropDisc()
+{
+    m_playlist.DeleteAll();
+    m_titles.DeleteAll();
+    m_discLoaded = m_paused = m_playing = m_awaitingNotice = false;
+    ShowStopped();
+}
+
+void CCdPlayer::ForgetDisc()
+{
+    DropDisc();
+    EnableControl(IDC_EJECT, false);
+}
+
+void CCdPlayer::OnDriveButton(const Message& command)
+{
+    const int drive = static_cast<int>(command.wParam) - IDC_CD1;
+    if (drive >= m_driveCount || drive == m_driveIndex)
+        return;
+    m_switchBusy = true;
+    m_driveButtons[m_driveIndex].SetCheck(false, false);
+    m_driveButtons[drive].SetCheck(true, true);
+    m_driveIndex = drive;
+    SwitchDrive();
+    m_switchBusy = false;
+}
+
+// A drive that is playing plays on.
+void CCdPlayer::SwitchDrive()
+{
+    ForgetDisc();
+    Close(std::exchange(m_device, 0));
+    StartDrive(Report::Yes);
+    InvalidateRect(LedArea());
+}

@@ -1,0 +1,137 @@
+// Hands the playlist to the drive. Entries whose tracks follow each other on the disc make a run,
+// which is one request and so has no gaps. While a run plays, the playlist's current entry is the
+// run's last, and m_runOrder is the one that is heard.
+
+#include "cd/cd_player.h"
+
+#include "cd/playlist_dialog.h"
+#include "cd/track_lists.h"
+
+#include <algorithm>
+
+namespace {
+
+// The other entries would fail in the same way, each with a box of its own.
+bool IsFaultOfTrack(MciError error)
+{
+    return error != MCIERR_NO_SOUND_SERVER && error != MCIERR_DEVICE_NOT_READY;
+}
+
+} // namespace
+
+void CCdPlayer::PlayFromStart(const CPlaylist& list)
+{
+    SetCurrentEntry(CurrentTrackOf(list), Time::Zero, Slider::Reset);
+    PlayCurrent();
+}
+
+void CCdPlayer::PlayCurrent()
+{
+    m_lastShownSecond.reset();
+    const int selectedTrack = CurrentTrackOf(m_selection);
+    m_selectionPlaying = selectedTrack != 0;
+    if (m_selectionPlaying)
+        SetCurrentEntry(selectedTrack, Time::Zero, Slider::Keep);
+    LimitSliderToPlayable();
+    PlanRun();
+
+    const MciError error =
+        CCdAudioDevice::Play(GetSafeHwnd(), m_device, GetPlayFrom(m_currentTrack), IsIntro(), m_runRemaining);
+    m_playResult = !error;
+    if (error) {
+        GoOnAfterFailure(error);
+        return;
+    }
+    m_playing = m_awaitingNotice = true;
+    m_paused = false;
+    Display().SetIcon(DisplayIcon::Play);
+    Display().StopBlink();
+    EnableButtonsFor(Activity::Playing);
+}
+
+// Leaves something to hear before the end of the track or of its intro.
+void CCdPlayer::LimitSliderToPlayable()
+{
+    constexpr int kSecondsLeft = 2;
+    const int end = IsIntro() ? std::min(m_trackLength, kIntroSeconds) : m_trackLength;
+    SetProgress(std::max(std::min(GetProgress(), end - kSecondsLeft), 0));
+}
+
+void CCdPlayer::PlanRun()
+{
+    m_runOrder = m_playlist.GetCurrentOrder();
+    m_runRemaining = 1;
+    if (IsIntro() || m_selectionPlaying)
+        return;
+    while (TrackWithOrder(m_playlist, m_runOrder + m_runRemaining) == m_currentTrack + m_runRemaining)
+        ++m_runRemaining;
+    m_playlist.SetCurrent(m_runOrder + m_runRemaining - 1);
+}
+
+// The second on the slider has been heard already.
+Tmsf CCdPlayer::GetPlayFrom(int track) const
+{
+    const int second = GetProgress();
+    return Tmsf::At(track, second ? second + 1 : 0);
+}
+
+void CCdPlayer::GoOnAfterFailure(MciError error)
+{
+    // While the error's box was up, the player may have been closed or set playing something else.
+    if (!m_device || IsPlaying(m_device))
+        return;
+    if (m_selectionPlaying || m_runOrder >= m_playlist.GetCount() || !IsFaultOfTrack(error)) {
+        EndByItself();
+        return;
+    }
+    m_playlist.SetCurrent(m_runOrder + 1);
+    PlayFromStart(m_playlist);
+}
+
+void CCdPlayer::StopDrive()
+{
+    m_awaitingNotice = false;
+    CCdAudioDevice::Stop(m_device);
+}
+
+void CCdPlayer::OnMciNotify(const Message& notice)
+{
+    const bool ended = notice.wParam == MCI_NOTIFY_SUCCESSFUL || notice.wParam == MCI_NOTIFY_FAILURE;
+    // A run may have ended just before a command that has since stopped or replaced it.
+    if (!ended || !m_awaitingNotice || IsPlaying(m_device))
+        return;
+    m_awaitingNotice = false;
+    if (notice.wParam == MCI_NOTIFY_SUCCESSFUL) {
+        CPlaylist& list = m_selection.IsEmpty() ? m_playlist : m_selection;
+        if (list.GetNext()) {
+            PlayFromStart(list);
+            return;
+        }
+    }
+    EndByItself();
+}
+
+void CCdPlayer::EndByItself()
+{
+    if (m_dialog)
+        m_dialog->ResetPlayButton();
+    EndPlaying();
+}
+
+void CCdPlayer::SelectTrack(int track)
+{
+    int order = FindTrack(m_playlist, track);
+    if (!order)
+        order = AppendTrack(m_playlist, track);
+    m_playlist.SetCurrent(order);
+}
+
+void CCdPlayer::GoToFirstEntry()
+{
+    if (m_playlist.IsEmpty()) {
+        ShowStopped();
+        return;
+    }
+    m_playlist.SetCurrent(1);
+    SetCurrentEntry(CurrentTrackOf(m_playlist), Time::Length, Slider::Reset);
+}

@@ -1,0 +1,240 @@
+#include "tests/cd/player_fixture.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr char kNotAudio[] = "not an audio track";
+const std::vector<int> kNineTracks{240, 100, 100, 100, 100, 100, 100, 100, 100};
+
+TEST_F(CdPlayer, HandsTracksThatFollowEachOtherToTheDriveAsOneRun)
+{
+    Start(kNineTracks, "3,4,5,9,");
+    EXPECT_EQ(State(), "playing 3 at 0");
+    DriveReaches({4, 0, 0});
+    DriveReaches({4, 1, 5});
+    EXPECT_EQ(State(), "playing 4 at 65");
+    EXPECT_EQ(Control().GetDisplayText2(), "Song 4");
+    EndPlay();
+    EXPECT_EQ(State(), "playing 9 at 0");
+    EndPlay();
+    EXPECT_EQ(State(), "stopped 3 at 0");
+    EXPECT_THAT(Drive().plays, ElementsAre("3@0:00-6@0:00", "9@0:00-"));
+}
+
+TEST_F(CdPlayer, EndsARunAtTheEndOfARepeatingList)
+{
+    Set("Repeat", 1);
+    Start(kNineTracks, "3,1,2,");
+    EndPlay();
+    DriveReaches({2, 0, 0});
+    DriveReaches({2, 0, 30});
+    Click(IDC_PAUSE);
+    EXPECT_EQ(State(), "paused 2 at 30");
+    Click(IDC_PLAY);
+    Click(IDC_SKIPFORWARD);
+    EndPlay();
+    EXPECT_THAT(Drive().plays, ElementsAre("3@0:00-4@0:00", "1@0:00-3@0:00", "2@0:31-3@0:00", "2@0:00-3@0:00",
+                                           "3@0:00-4@0:00"));
+}
+
+TEST_F(CdPlayer, ShowsOneBoxForEachDataTrackAndPlaysTheAudioOnce)
+{
+    Drive().Insert({60, 60, 60, 60}, {1, 2});
+    m_ui.ExpectBox(kNotAudio);
+    m_ui.ExpectBox(kNotAudio);
+    Start();
+    EXPECT_EQ(State(), "playing 3 at 0");
+    EndPlay();
+    EXPECT_EQ(State(), "stopped 1 at 0");
+    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "2@0:00-", "3@0:00-"));
+}
+
+TEST_F(CdPlayer, FollowsARunOverADataTrackAndStopsAtALastOne)
+{
+    Drive().Insert({60, 60, 60, 60}, {2, 4});
+    Start();
+    DriveReaches({3, 0, 0});
+    m_ui.ExpectBox(kNotAudio);
+    Click(IDC_SKIPFORWARD);
+    EXPECT_EQ(State(), "stopped 1 at 0");
+    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "4@0:00-"));
+}
+
+TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
+{
+    Start(kNineTracks);
+    Drive().playError = MCIERR_NO_SOUND_SERVER;
+    EndPlay(false);
+    EXPECT_EQ(State(), "stopped 1 at 0");
+    m_ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
+    Click(IDC_PLAY);
+    Drive().playError = 0;
+    Click(IDC_PLAY);
+    EXPECT_EQ(State(), "playing 1 at 0");
+}
+
+TEST_F(CdPlayer, StopsADriveThatHasFallenSilentAndIgnoresALateNotice)
+{
+    Start(kNineTracks, "2,5,7,");
+    Drive().FallSilent();
+    Tick();
+    Click(IDC_STOP);
+    Click(IDC_PLAY);
+    EXPECT_EQ(State(), "playing 2 at 0");
+
+    Drive().EndPlay();
+    Control().SkipForward();
+    Tick();
+    EXPECT_EQ(State(), "playing 5 at 0");
+    Drive().EndPlay();
+    Control().Stop();
+    Tick();
+    EXPECT_EQ(State(), "stopped 2 at 0");
+}
+
+TEST_F(CdPlayer, WindsAndSkipsWithinTheTrackAndTheList)
+{
+    Start({25, 1, 100}, "1,2,");
+    const std::pair<int, const char*> steps[] = {
+        {IDC_FASTFORWARD, "playing 1 at 10"}, {IDC_FASTFORWARD, "playing 1 at 20"},
+        {IDC_FASTFORWARD, "playing 1 at 22"}, {IDC_REWIND, "playing 1 at 12"},
+        {IDC_SKIPBACKWARD, "playing 1 at 0"}, {IDC_REWIND, "playing 1 at 0"},
+        {IDC_SKIPFORWARD, "playing 2 at 0"},  {IDC_FASTFORWARD, "playing 2 at 0"},
+        {IDC_PAUSE, "paused 2 at 0"},         {IDC_SKIPBACKWARD, "paused 1 at 0"},
+        {IDC_FASTFORWARD, "paused 1 at 10"},  {IDC_PAUSE, "playing 1 at 10"},
+        {IDC_STOP, "stopped 1 at 0"},         {IDC_SKIPFORWARD, "stopped 2 at 0"},
+        {IDC_SKIPFORWARD, "stopped 2 at 0"},  {IDC_TRACK10, "playing 3 at 0"},
+    };
+    for (const auto& [button, state] : steps) {
+        Click(button);
+        EXPECT_EQ(State(), state) << button;
+    }
+    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-3@0:00", "1@0:11-3@0:00", "1@0:21-3@0:00", "1@0:23-3@0:00",
+                                           "1@0:13-3@0:00", "1@0:00-3@0:00", "1@0:00-3@0:00", "2@0:00-3@0:00",
+                                           "2@0:00-3@0:00", "1@0:11-3@0:00", "3@0:00-"));
+}
+
+TEST_F(CdPlayer, PlaysTheBeginningOfEachTrackInIntroMode)
+{
+    Start({40, 10});
+    DriveReaches({2, 0, 0});
+    Click(IDC_CD_INTRO);
+    Click(IDC_FASTFORWARD);
+    Click(IDC_FASTFORWARD);
+    EndPlay();
+    EXPECT_THAT(Drive().plays,
+                ElementsAre("1@0:00-", "1@0:00-1@0:15", "1@0:11-1@0:15", "1@0:14-1@0:15", "2@0:00-2@0:10"));
+}
+
+TEST_F(CdPlayer, PlaysEachTrackOfAShuffledDiscOnce)
+{
+    Set("Shuffle", 1);
+    Set("Intro", 1);
+    Start(std::vector<int>(30, 60));
+    std::vector<int> heard;
+    for (; Drive().playing && heard.size() < 40; EndPlay())
+        heard.push_back(Drive().position.track);
+    EXPECT_FALSE(std::ranges::is_sorted(heard));
+    EXPECT_EQ(heard.size(), 30u);
+    EXPECT_EQ(std::set(heard.begin(), heard.end()).size(), 30u);
+}
+
+TEST_F(CdPlayer, FollowsThePositionWhileMinimized)
+{
+    Start(kNineTracks);
+    SystemCommand(SC_MINIMIZE);
+    DriveReaches({1, 2, 5});
+    EXPECT_EQ(Panel().GetWindowText(), "TrivaneCD 01-02:05");
+    Control().Pause();
+    Control().Pause();
+    EXPECT_EQ(Drive().plays.back(), "1@2:06-");
+    SystemCommand(SC_RESTORE);
+    EXPECT_EQ(Panel().GetWindowText(), "TrivaneCD");
+}
+
+TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
+{
+    m_ui.ExpectBox("CD not inserted");
+    Start();
+    EXPECT_FALSE(IsEnabled(IDC_EJECT));
+    Drive().Insert({60, 60});
+    Tick();
+    EXPECT_EQ(State(), "playing 1 at 0");
+    EXPECT_EQ(Control().GetDisplayText1(), "No Title");
+
+    Click(IDC_EJECT);
+    Tick();
+    EXPECT_EQ(State(), "no disc 0 at 0");
+    EXPECT_EQ(Control().GetDisplayText1(), "No Disc");
+    EXPECT_FALSE(IsEnabled(IDC_TRACK1));
+    Click(IDC_EJECT);
+    Tick();
+    EXPECT_EQ(State(), "playing 1 at 0");
+}
+
+TEST_F(CdPlayer, SaysSoWhenTheMachineHasNoDrive)
+{
+    rig::NameCdDrives({});
+    m_ui.ExpectBox("CD-ROM drive device driver is not installed");
+    Start();
+    EXPECT_FALSE(IsEnabled(IDC_CD1));
+}
+
+TEST_F(CdPlayer, TakesOverAPlayingDriveAndLeavesItPlaying)
+{
+    Set("Intro", 1);
+    Drive().playing = true;
+    Drive().position = {5, 1, 2};
+    Start(kNineTracks, "1,");
+    EXPECT_EQ(State(), "playing 5 at 62");
+    DriveReaches({5, 1, 10});
+    Click(IDC_POWER);
+    EXPECT_THAT(Drive().plays, ElementsAre("5@1:03-6@0:00", "5@1:10-"));
+    EXPECT_TRUE(Drive().playing);
+    EXPECT_FALSE(Drive().isOpen);
+    EXPECT_EQ(m_profile.GetInt("Setting", "Intro", -1), 0);
+    EXPECT_NE(CProfile("qvremote.ini").GetString("Player", "Player1"), "");
+}
+
+TEST_F(CdPlayer, IgnoresPositionsOfTracksThatHaveNoTitle)
+{
+    Drive().measurable = false;
+    Drive().playing = true;
+    Start(kNineTracks);
+    Tick();
+    EXPECT_EQ(Control().GetDisplayText1(), "Empty Playlist");
+    EXPECT_THAT(Drive().plays, IsEmpty());
+
+    Drive().Remove();
+    Tick();
+    Drive().measurable = true;
+    Drive().Insert(kNineTracks);
+    Tick();
+    for (const int track : {0, 77}) {
+        DriveReaches({track, 0, 5});
+        EXPECT_EQ(State(), "playing 1 at 0");
+    }
+}
+
+TEST_F(CdPlayer, SwitchesDrivesWithoutStoppingThem)
+{
+    m_drives[1].Insert({60, 60});
+    Start(kNineTracks);
+    EXPECT_FALSE(IsEnabled(IDC_CD1 + 2));
+    DriveReaches({1, 0, 20});
+    Click(IDC_CD1 + 1);
+    EXPECT_THAT(m_drives[1].plays, ElementsAre("1@0:00-"));
+    EXPECT_TRUE(Drive().playing);
+
+    Drive().openError = MCIERR_MUST_USE_SHAREABLE;
+    m_ui.ExpectBox("The CD Audio device is in use");
+    Click(IDC_CD1);
+    Tick();
+    Drive().openError = 0;
+    Tick();
+    EXPECT_EQ(State(), "playing 1 at 20");
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "tests/rig/cd_image.h"
+#include "tests/rig/program_rig.h"
+#include "tests/rig/sandbox.h"
+#include "tests/rig/sound_server.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Qvcd : public testing::Test {
+protected:
+    Qvcd() { rig::NameCdDrives({"disc"}); }
+
+    ~Qvcd() override
+    {
+        for (const int id : rig::FindDriveProcesses())
+            kill(id, SIGKILL);
+    }
+
+    void Launch()
+    {
+        m_player.emplace(rig::Arguments{rig::ProgramPath("qvcd")});
+        m_desktop.WaitForWindow("TrivaneCD").Activate();
+    }
+
+    bool Hears(const rig::Sound& track, std::size_t mark)
+    {
+        return m_server.WaitForSamples(mark, rig::Slice(track, 200ms, 20ms)).has_value();
+    }
+
+    rig::SoundServer m_server;
+    rig::Desktop m_desktop;
+    std::optional<rig::Process> m_player;
+};
+
+TEST_F(Qvcd, PlaysOnAfterPowerOffAndIsTakenOverByTheNextStart)
+{
+    const rig::CdImage disc = rig::WriteCdImage("disc", {{60}, {60}});
+    Launch();
+    EXPECT_TRUE(Hears(disc.tracks[0], 0));
+    m_desktop.Key("alt+f");
+    EXPECT_TRUE(Hears(disc.tracks[1], 0));
+    m_desktop.Key("alt+o");
+    EXPECT_EQ(m_player->Wait(), 0);
+    const std::size_t mark = m_server.Mark();
+    EXPECT_TRUE(m_server.WaitForSound(mark + rig::FramesIn(200ms)));
+
+    Launch();
+    const auto sound = m_server.WaitForSound(m_server.Mark());
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(
+        rig::Find(disc.tracks[1], rig::Slice(rig::WithoutSilence(m_server.Listen(*sound)), 0ms, 1ms)));
+    m_desktop.Key("alt+s");
+    EXPECT_TRUE(m_server.WaitForSilence(m_server.Mark()));
+    EXPECT_EQ(m_player->Terminate(), 0);
+    EXPECT_TRUE(rig::WaitUntil([] { return rig::FindDriveProcesses().empty(); }));
+}
+
+TEST_F(Qvcd, PlaysTheDiscThatIsInTheTrayWhenItCloses)
+{
+    const rig::CdImage first = rig::WriteCdImage("disc", {{60}});
+    Launch();
+    EXPECT_TRUE(Hears(first.tracks[0], 0));
+    m_desktop.Key("alt+e");
+    EXPECT_TRUE(m_server.WaitForSilence(m_server.Mark()));
+    const rig::CdImage second = rig::WriteCdImage("disc", {{0.4}, {60}});
+    m_desktop.Key("alt+e");
+    EXPECT_TRUE(Hears(second.tracks[1], 0));
+}
+
+} // namespace

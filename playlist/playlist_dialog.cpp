@@ -90,7 +90,8 @@ void CPlaylistDlg::OnDone()
 void CPlaylistDlg::StopPlayer()
 {
     m_player.playSelection.DeleteAll();
-    m_player.control.Stop();
+    if (m_player.window.IsWindow())
+        m_player.control.Stop();
     m_stopped = true;
 }
 

@@ -90,6 +90,15 @@ public:
     std::optional<int> gapMark;
 
 private:
+    // Qt selects nothing when the key leaves the caret where it is, as Home does in a fresh list.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QListWidget::keyPressEvent(event);
+        const bool moves = event->key() >= Qt::Key_Home && event->key() <= Qt::Key_PageDown;
+        if (moves && currentItem() && !selectionModel()->hasSelection())
+            currentItem()->setSelected(true);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QListWidget::paintEvent(event);

@@ -23,6 +23,7 @@ public:
     void SkipForward() override;
     void SkipBackward() override;
     bool GoToTrack(int position) override;
+    bool Playlist() override;
 
 protected:
     enum class Transport { Stopped, Playing, Paused };
@@ -106,6 +107,7 @@ private:
 
     // handover.cpp
     void OnOpenFile(const Message& message);
+    void RunPlaylistDialog();
     void EndDialogSelection();
 
     Transport m_transport = Transport::Stopped;
@@ -115,5 +117,6 @@ private:
     bool m_interrupted = false;
     // The user is letting the player pass over files that cannot be found.
     bool m_skippingAfterError = false;
+    // The playlist dialog, while it is open.
     CPlaylistDlg* m_dialog = nullptr;
 };

@@ -1,5 +1,7 @@
 // The ways by which new entries reach the player.
 
+#include "platform/gdi/resources.h"
+#include "playlist/playlist_dialog.h"
 #include "shell/file/file_player.h"
 #include "shell/file/strings.h"
 #include "shell/player_message_box.h"
@@ -37,7 +39,51 @@ void CFilePlayer::OnOpenFile(const Message& message)
     PostMessage(PM_PLAY);
 }
 
+bool CFilePlayer::Playlist()
+{
+    CWnd& button = GetDlgItem(IDC_PLAYLIST);
+    if (!button.IsWindowEnabled() || !CanOpenDialog())
+        return false;
+    const bool hadFocus = button.HasFocus();
+    button.EnableWindow(false);
+    if (IsPaused()) {
+        ReleaseDevice();
+        MovePicture(false);
+        Display().SetIcon(DisplayIcon::Stop);
+    }
+    Display().StopBlink();
+
+    RunPlaylistDialog();
+    // The program may have ended behind the dialog.
+    if (!IsWindow())
+        return true;
+    if (m_playlist.IsEmpty())
+        EnterEmptyDisplay();
+    else
+        LeaveEmptyDisplay();
+    button.EnableWindow(true);
+    if (hadFocus)
+        button.SetFocus();
+    return true;
+}
+
+void CFilePlayer::RunPlaylistDialog()
+{
+    CPlaylistDlg dialog(
+        {.title = LoadString(IDS_PLAYLIST_TITLE),
+         .defaultExtension = LoadString(IDS_DEFAULT_EXTENSION),
+         .filter = LoadString(IDS_FILE_FILTER)},
+        {*this, *this, Profile(), m_playlist, m_selection, m_shuffleButton.IsOn(), LoadString(IDS_NO_TITLE)});
+    m_dialog = &dialog;
+    RunDialog(dialog);
+    m_dialog = nullptr;
+    if (IsWindow() && dialog.HasStoppedPlayer())
+        CueFirstEntry();
+}
+
+// The selection has played to its end, or an entry of it has failed.
 void CFilePlayer::EndDialogSelection()
 {
-    m_selection.DeleteAll();
+    if (m_dialog)
+        m_dialog->TogglePlay();
 }

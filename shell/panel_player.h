@@ -51,7 +51,7 @@ protected:
     void OnLButtonUp(const Message& release);
 
     // Play, or else Stop and Pause; the focus goes along from Play to Stop and back.
-    void EnableButtonsFor(Activity activity);
+    virtual void EnableButtonsFor(Activity activity);
     // The seven transport buttons, and the ten track buttons.
     void EnableTransportButtons(bool enable);
     void EnableTrackButtons(bool enable);

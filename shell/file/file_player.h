@@ -37,6 +37,7 @@ protected:
     bool OnInitDialog() override;
     void LoadSettings() override;
     void SaveSettings() override;
+    void OnEndSession(const Message& message);
     void PaintExpanded(CDC& dc) override;
     // The picture alone, without the frame round it.
     void PaintPicture(CDC& dc);
@@ -73,7 +74,6 @@ private:
     MciError Open(MciDeviceId& device, const std::string& path) override;
     int ShowError(CWnd& owner, MciError error, unsigned style) override;
     int OnQueuedCommand(const Message& message);
-    void OnEndSession(const Message& message);
     void OnDestroy();
     void MovePicture(bool open);
 

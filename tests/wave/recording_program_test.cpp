@@ -1,0 +1,100 @@
+// The real program records a tone from the sound server.
+
+#include "tests/rig/program_rig.h"
+#include "tests/rig/sandbox.h"
+#include "tests/rig/sound_server.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double kPitch = 660;
+constexpr Point kRecordButton{465, 16};
+constexpr Point kRecordSettingButton{315, 65};
+constexpr Point kStopButton{340, 16};
+constexpr Point kPlayButton{380, 16};
+constexpr Point kPowerButton{24, 14};
+
+class RecordingProgram : public testing::Test {
+protected:
+    // Records in 16-bit stereo at 44.1 kHz until a tone of half a second has passed.
+    void SetUp() override
+    {
+        panel = desktop->WaitForWindow("TrivaneWave");
+        Answer(kRecordSettingButton, "Choose Wave Format", [&] { desktop->Key("alt+s alt+4 alt+6"); });
+        Answer(kRecordButton, "Wave Recording - File Name", [&] { desktop->Type(path); });
+        ASSERT_TRUE(rig::WaitUntil([&] { return rig::ReadFile(path).size() > 46; }));
+
+        const std::size_t mark = server.Mark();
+        rig::Run({"paplay", "--latency-msec=100", rig::WriteWave("tone.wav", tone)});
+        ASSERT_TRUE(server.WaitForSamples(mark, rig::Slice(tone, 490ms, 10ms)));
+    }
+
+    void Answer(Point button, const std::string& title, const std::function<void()>& fillIn)
+    {
+        desktop->Click(panel.At(button));
+        desktop->WaitForWindow(title).Activate();
+        fillIn();
+        desktop->Key("Return");
+        ASSERT_TRUE(desktop->WaitUntilGone(title));
+    }
+
+    // As another program reads the file.
+    void ExpectTheWholeTone() const
+    {
+        const std::string bytes = rig::Run({"sox", path, "-t", "raw", "-"});
+        EXPECT_EQ(bytes.size() + 46, std::filesystem::file_size(path));
+        rig::Sound recorded(bytes.size() / sizeof(rig::Frame));
+        bytes.copy(reinterpret_cast<char*>(recorded.data()), recorded.size() * sizeof(rig::Frame));
+        EXPECT_TRUE(rig::WithoutSilence(recorded) == rig::WithoutSilence(tone));
+    }
+
+    const std::string path = rig::Sandbox() / "My Take.wav";
+    const rig::Sound tone = rig::Tone(kPitch, 500ms);
+    rig::SoundServer server;
+    std::optional<rig::Desktop> desktop{std::in_place};
+    rig::Process player{{rig::ProgramPath("qvwav")}};
+    rig::Window panel;
+};
+
+TEST_F(RecordingProgram, PlaysBackWhatItRecorded)
+{
+    desktop->Click(panel.At(kStopButton));
+    ASSERT_TRUE(rig::WaitUntil([&] { return rig::ReadFile(path).substr(4, 4) != std::string(4, '\0'); }));
+    ExpectTheWholeTone();
+    const std::size_t mark = server.Mark();
+    desktop->Click(panel.At(kPlayButton));
+    EXPECT_TRUE(server.WaitForPitch(mark, kPitch));
+}
+
+TEST_F(RecordingProgram, LosesNothingToPowerOff)
+{
+    desktop->Click(panel.At(kPowerButton));
+    EXPECT_EQ(player.Wait(), 0);
+    ExpectTheWholeTone();
+}
+
+TEST_F(RecordingProgram, LosesNothingToALogout)
+{
+    EXPECT_EQ(player.Terminate(), 0);
+    ExpectTheWholeTone();
+}
+
+TEST_F(RecordingProgram, LosesNothingWhenTheDisplayGoes)
+{
+    desktop.reset();
+    EXPECT_TRUE(player.Wait());
+    ExpectTheWholeTone();
+}
+
+TEST_F(RecordingProgram, LosesNothingWhenTheSoundServerDies)
+{
+    server.Listen(server.Mark());
+    server.Kill();
+    desktop->WaitForWindow("Wave Recording Error");
+    ExpectTheWholeTone();
+}
+
+} // namespace

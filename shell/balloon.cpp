@@ -70,7 +70,8 @@ void CBalloonWnd::Hover(Point point, bool tick)
         m_showing = false;
         m_idleTicks = 0;
     }
-    m_idleTicks = m_current ? 0 : m_idleTicks + tick;
+    // A playing player's own ticks must not count against a balloon that is still to come.
+    m_idleTicks = m_current || !m_showing ? 0 : m_idleTicks + tick;
 
     switch (HitTest(point)) {
     case Status::OnControl:

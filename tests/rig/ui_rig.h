@@ -36,6 +36,7 @@ public:
     void ExpectBox(std::string text, int answer = IDOK);
     // Chooses the item whose text holds `text`.
     void ExpectMenu(std::string text);
+    void ForgetScripts() { m_scripts.clear(); }
 
 private:
     ui::TimePoint Now() override { return m_now; }

@@ -1,0 +1,113 @@
+#include "tests/rig/program_rig.h"
+#include "tests/rig/sandbox.h"
+#include "tests/rig/sound_server.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kTitle = "TrivaneWave";
+constexpr Point kPower{25, 14}, kStop{340, 16}, kPlay{382, 16}, kMinimize{25, 53}, kBackground{296, 30};
+
+struct WavePlayer : testing::Test {
+    rig::Window Launch(const std::string& file = {})
+    {
+        player.emplace(file.empty() ? rig::Arguments{program} : rig::Arguments{program, file});
+        return desktop.WaitForWindow(kTitle);
+    }
+
+    void ExpectBoxAndDismiss()
+    {
+        ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 2; }));
+        desktop.WaitForWindow(kTitle).Activate();
+        desktop.Key("Return");
+        ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 1; }));
+    }
+
+    rig::Desktop desktop;
+    rig::SoundServer speaker;
+    std::string program = rig::ProgramPath("qvwav");
+    std::optional<rig::Process> player;
+};
+
+TEST_F(WavePlayer, PlaysAFileBitForBitAndThenOneFromASecondLaunch)
+{
+    const rig::Sound noise = rig::Noise(1, 400ms);
+    const rig::Window panel = Launch(rig::WriteWave("first.wav", noise));
+    EXPECT_EQ(panel.GetRect().GetSize(), (Size{490, 78}));
+    EXPECT_TRUE(speaker.WaitForSamples(0, noise));
+
+    rig::WriteWave("Música/01. Écho Two.WAV", rig::Tone(660, 20s));
+    std::filesystem::current_path(rig::Sandbox());
+    EXPECT_EQ(rig::Process({program, "Música/01.", "Écho Two.WAV"}).Wait(), 0);
+    EXPECT_TRUE(speaker.WaitForPitch(0, 660));
+    desktop.Click(panel.At(kStop));
+    EXPECT_TRUE(speaker.WaitForSilence(speaker.Mark()));
+}
+
+TEST_F(WavePlayer, PlaceAndPlaylistReturnAfterPowerOffAndAfterASignal)
+{
+    rig::Window panel = Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    const Point corner = panel.GetRect().TopLeft() + Point{50, 200};
+    desktop.Drag(panel.At(kBackground), corner + kBackground);
+    ASSERT_TRUE(rig::WaitUntil([&] { return panel.GetRect().TopLeft() == corner; }));
+    desktop.Click(panel.At(kPower));
+    EXPECT_EQ(player->Wait(), 0);
+
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        ASSERT_TRUE(desktop.WaitUntilGone(kTitle) && speaker.WaitForSilence(speaker.Mark()));
+        panel = Launch();
+        EXPECT_EQ(panel.GetRect().TopLeft(), corner);
+        const std::size_t start = speaker.Mark();
+        desktop.Click(panel.At(kPlay));
+        EXPECT_TRUE(speaker.WaitForPitch(start, 440));
+        desktop.Click(panel.At(kMinimize));
+        EXPECT_TRUE(rig::WaitUntil([&] { return panel.IsMinimized(); }));
+        player->Signal(signal);
+        EXPECT_EQ(player->Wait(), 0);
+    }
+}
+
+TEST_F(WavePlayer, BadInputAndALostSoundServerGiveABoxAndThePlayerPlaysAgain)
+{
+    const rig::Window panel = Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    ASSERT_TRUE(speaker.WaitForSound(0));
+    const std::string pipe = rig::Sandbox() / "pipe.wav";
+    mkfifo(pipe.c_str(), 0600);
+    for (const std::string& bad : {rig::WriteFile("empty.wav", ""), pipe}) {
+        EXPECT_EQ(rig::Process({program, bad}).Wait(), 0);
+        ExpectBoxAndDismiss();
+    }
+
+    speaker.Kill();
+    desktop.Click(panel.At(kPlay));
+    ExpectBoxAndDismiss();
+    speaker.Start();
+    const std::size_t start = speaker.Mark();
+    desktop.Click(panel.At(kPlay));
+    EXPECT_TRUE(speaker.WaitForPitch(start, 440));
+}
+
+TEST_F(WavePlayer, RunsWhenItsSettingsCannotBeWritten)
+{
+    // A file in the folder's place stops even root.
+    rig::WriteFile("config/trivane", "");
+    const rig::Window panel = Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    EXPECT_TRUE(speaker.WaitForPitch(0, 440));
+    desktop.Click(panel.At(kPower));
+    EXPECT_EQ(player->Wait(), 0);
+}
+
+TEST(CommandLine, NeedsNoDisplayForHelpAndSaysSoWhenThereIsNone)
+{
+    EXPECT_THAT(rig::Run({rig::ProgramPath("qvwav"), "--version"}), testing::StartsWith("qvwav (Trivane) "));
+    EXPECT_THAT(rig::Run({rig::ProgramPath("qvwav"), "--help"}), testing::HasSubstr("[FILE]"));
+    EXPECT_EQ(rig::Process({rig::ProgramPath("qvwav")}, rig::Process::Output::Hidden).Wait(), 1);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "playlist/playlist_dialog.h"
+#include "playlist/resource.h"
+#include "shell/protocol/player_messages.h"
+#include "tests/shell/file_player_fixture.h"
+
+namespace {
+
+// The playlist dialog over a real player.
+class PlaylistHandover : public FilePlayer {
+protected:
+    // Opens the dialog, runs the script and leaves by the button.
+    void Edit(
+        int leaveBy, const std::function<void()>& script = [] {})
+    {
+        ui.ExpectDialog([&](CDialog& opened) {
+            dialog = &opened;
+            script();
+            Press(leaveBy);
+        });
+        Click(IDC_PLAYLIST);
+    }
+
+    void Press(int id) { ui.Click(dialog->GetDlgItem(id)); }
+    std::string PlayCaption() const { return dialog->GetDlgItem(IDC_PL_PLAY).GetWindowText(); }
+
+    void Select(int line, int keys = 0)
+    {
+        const auto& box = dialog->GetDlgItem<CListBox>(IDC_PL_ENTRIES);
+        ui.Click(box, box.GetItemRect(line).TopLeft() + Point{5, 5}, keys);
+    }
+
+    CDialog* dialog = nullptr;
+};
+
+TEST_F(PlaylistHandover, ThePlayerPlaysOnUntilDoneBringsAChange)
+{
+    Start(3);
+    Click(IDC_PLAY);
+    Edit(IDC_PL_DONE, [&] {
+        EXPECT_FALSE(Player().Playlist());
+        ui.ExpectBox("when playlist dialog is opened");
+        Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(4)});
+        Finish();
+    });
+    EXPECT_EQ(Sounding(), "2");
+    EXPECT_FALSE(Player().IsControlEnabled(IDC_PLAY));
+
+    Edit(IDC_PL_DONE, [&] { Select(0), Press(IDC_PL_REMOVE); });
+    ExpectStoppedOn(1);
+    Click(IDC_PLAY);
+    EXPECT_EQ(Sounding(), "2");
+
+    Click(IDC_PAUSE);
+    Edit(IDCANCEL);
+    ExpectStoppedOn(1);
+    Click(IDC_PLAY);
+    EXPECT_EQ(Sounding(), "3");
+
+    Edit(IDC_PL_DONE, [&] { ui.ExpectBox("Remove all"), Press(IDC_PL_CLEAR); });
+    EXPECT_EQ(media.CountOpenDevices(), 0);
+    EXPECT_TRUE(Display().IsBlinking());
+    EXPECT_FALSE(Player().IsControlEnabled(IDC_PLAY));
+}
+
+TEST_F(PlaylistHandover, ASelectionGivesTheButtonBackWhenItEndsOrFails)
+{
+    Start(3);
+    Edit(IDCANCEL, [&] {
+        Select(1), Select(2, MK_CONTROL), Press(IDC_PL_PLAY);
+        EXPECT_EQ(Sounding(), "2");
+        Finish();
+        EXPECT_EQ(Sounding() + PlayCaption(), "3Sto&p");
+        Finish();
+        EXPECT_EQ(Sounding() + PlayCaption(), "&Play");
+
+        media.files[PathOf(3)].openError = MCIERR_FILE_NOT_FOUND;
+        Press(IDC_PL_PLAY);
+        ui.ExpectBox("");
+        Finish();
+        EXPECT_EQ(Sounding() + PlayCaption(), "&Play");
+
+        Press(IDC_PL_PLAY);
+        EXPECT_EQ(Sounding(), "2");
+    });
+    ExpectStoppedOn(1);
+    Click(IDC_PLAY);
+    EXPECT_EQ(Sounding(), "1");
+}
+
+} // namespace

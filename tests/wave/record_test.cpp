@@ -1,6 +1,7 @@
 // Recording as the wave player's user meets it.
 
-#include "platform/ui/button.h"
+#include "platform/desktop/messaging.h"
+#include "platform/desktop/window_table.h"
 #include "platform/ui/file_dialog.h"
 #include "tests/rig/fake_media.h"
 #include "tests/rig/sandbox.h"
@@ -128,6 +129,36 @@ TEST_F(Record, FindsItsFileInThePlaylistByTheExactPathAndKeepsItThere)
     Launch();
     Click(IDC_TRACK1 + 1);
     EXPECT_EQ(files.GetSounding(), upper);
+}
+
+TEST_F(Record, NeverStartsOverAPlayingFile)
+{
+    Launch();
+    Open(files.AddFile("song.wav"));
+    for (const bool playing : {true, false}) {
+        ui.ExpectDialog([](CDialog& dialog) { dialog.PostMessage(WM_COMMAND, IDCANCEL); });
+        Click(IDC_PLAYLIST);
+        ASSERT_EQ(files.CountOpenDevices(), playing);
+        EXPECT_EQ(Player().IsControlEnabled(IDC_RECORD), !playing);
+        Click(IDC_STOP);
+    }
+}
+
+TEST_F(Record, StartsOnlyThePlayersThatAreSynced)
+{
+    rig::WriteFile(rig::SettingsFile("qvwav.ini"), "[Setting]\nMidiSync=1\n");
+    Launch();
+    desktop::AddWindow(kCdPlayerClass);
+    const WindowHandle midi = desktop::AddWindow(kMidiPlayerClass);
+    ui.ExpectDialog([&](CDialog& dialog) {
+        dialog.GetDlgItem(IDC_FILE_NAME).SetWindowText(path);
+        dialog.PostMessage(WM_COMMAND, IDOK);
+    });
+    Player().Record();
+    std::vector<WindowHandle> started;
+    while (const auto play = desktop::TakeMessage([](const Message& each) { return each.id == PM_PLAY; }))
+        started.push_back(play->window);
+    EXPECT_THAT(started, ElementsAre(midi));
 }
 
 TEST_F(Record, ARefusedStartChangesNothing)

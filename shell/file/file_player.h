@@ -111,6 +111,8 @@ private:
     void EndDialogSelection();
 
     Transport m_transport = Transport::Stopped;
+    // The entry that is playing or paused.
+    PlaylistCue m_openEntry;
     // Notices still to come from the open device's plays that a jump or a pause has replaced.
     int m_replacedPlays = 0;
     // The device has been closed, and its notice will play the next entry.

@@ -72,6 +72,7 @@ MciError CFilePlayer::OpenAndPlay()
         mci::Close(m_device);
         return error;
     }
+    m_openEntry = {.position = m_shownTrack, .path = m_path};
     if (m_position == 0)
         SetProgress(0);
     UpdateDisplay(DisplayIcon::Play, m_position);
@@ -101,7 +102,10 @@ void CFilePlayer::Resume()
         ShowError(*this, error, MB_OK);
         return;
     }
-    Display().SetIcon(DisplayIcon::Play);
+    // Shuffle has put the next entry on show meanwhile.
+    if (m_reload)
+        SetDisplayNames(m_openEntry, m_playlist);
+    UpdateDisplay(DisplayIcon::Play, GetPosition(m_device));
     ShowPlaying();
 }
 

@@ -192,6 +192,8 @@ void UiRig::OnIdle()
     }
     if (!front())
         return PostQuitMessage();
+    if (m_anyDialog)
+        return m_anyDialog(*front());
     const CWnd* const text = front()->FindDlgItem(IDC_MESSAGETEXT);
     ADD_FAILURE() << "a dialog is up: " << (text ? text : front())->GetWindowText();
     front()->EndDialog(IDCANCEL);

@@ -36,7 +36,8 @@ public:
     void ExpectBox(std::string text, int answer = IDOK);
     // Chooses the item whose text holds `text`.
     void ExpectMenu(std::string text);
-    void ForgetScripts() { m_scripts.clear(); }
+    // For every dialog or box that finds no script waiting; it is called until that one is closed.
+    void OnAnyDialog(std::function<void(CDialog&)> script) { m_anyDialog = std::move(script); }
 
 private:
     ui::TimePoint Now() override { return m_now; }
@@ -45,6 +46,7 @@ private:
 
     ui::TimePoint m_now;
     std::deque<std::function<void()>> m_scripts;
+    std::function<void(CDialog&)> m_anyDialog;
     int m_buttons = 0;
 };
 

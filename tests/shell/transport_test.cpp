@@ -116,18 +116,11 @@ TEST_F(FilePlayer, AShuffledListGoesOnPastAMissingFileEvenToItsFirstLine)
 {
     Start(9, "Shuffle=1");
     // Whatever the order, only the first line can be played.
-    int boxes = 0;
-    std::function<void(CDialog&)> skip = [&](CDialog& box) {
-        ++boxes;
-        ui.ExpectDialog(skip);
-        box.EndDialog(IDOK);
-    };
     for (int entry = 2; entry <= 9; ++entry)
         media.files[PathOf(entry)].openError = MCIERR_FILE_NOT_FOUND;
-    ui.ExpectDialog(skip);
+    ui.OnAnyDialog([](CDialog& box) { box.EndDialog(IDOK); });
     Click(IDC_PLAY);
-    EXPECT_EQ(Sounding(), "1") << "after " << boxes << " boxes";
-    ui.ForgetScripts();
+    EXPECT_EQ(Sounding(), "1");
 }
 
 TEST_F(FilePlayer, AnyOtherErrorStopsAndItsBoxRefusesCommandsButNotVolume)

@@ -49,5 +49,7 @@ void CFilePlayer::LeaveEmptyDisplay()
 {
     Display().StopBlink();
     EnableTransport(true);
-    EnableButtonsFor(IsPlaying() ? Activity::Playing : Activity::Stopped);
+    // A remote controller may have paused the player behind its dialog.
+    EnableButtonsFor(IsPlaying() || IsPaused() ? Activity::Playing : Activity::Stopped);
+    m_playButton.EnableWindow(!IsPlaying());
 }

@@ -118,7 +118,7 @@ void RunFilePlayer(const std::string& extension)
     });
     user.Run([&] {
         CPanelPlayer& player = user.Panel();
-        const bool stoppable = player.IsControlEnabled(IDC_STOP);
+        const bool stoppable = player.IsControlEnabled(IDC_STOP) && !capture.IsCapturing();
         EXPECT_EQ(media.CountOpenDevices(), stoppable ? 1 : 0);
         EXPECT_EQ(!media.GetSounding().empty(), player.GetDisplayIcon() == DisplayIcon::Play);
         if (media.GetSounding().empty())

@@ -44,6 +44,8 @@ public:
         if (m_drive.playError)
             return m_drive.playError;
         m_drive.position = from;
+        m_drive.m_lastTrack =
+            request.to ? Tmsf::Unpack(*request.to).track - 1 : static_cast<int>(m_drive.m_lengths.size());
         m_drive.playing = true;
         m_drive.m_ended = std::move(ended);
         return 0;
@@ -88,6 +90,17 @@ void FakeDrive::Remove()
     m_lengths.clear();
     playing = false;
     std::filesystem::remove(Sandbox() / (m_name + ".cue"));
+}
+
+void FakeDrive::FinishTrack()
+{
+    int track = position.track + 1;
+    while (m_dataTracks.contains(track))
+        ++track;
+    if (track <= m_lastTrack)
+        position = {track};
+    else
+        EndPlay();
 }
 
 void FakeDrive::EndPlay(bool successful)

@@ -16,6 +16,8 @@ public:
     void Remove();
     // As a drive whose notice has not arrived yet.
     void FallSilent() { playing = false; }
+    // Moves into the next audio track of the play, or else ends it.
+    void FinishTrack();
     void EndPlay(bool successful = true);
     std::string GetDiscId() const;
 
@@ -38,6 +40,7 @@ private:
     std::string m_name;
     std::vector<int> m_lengths;
     std::set<int> m_dataTracks;
+    int m_lastTrack = 0;
     mci::PlayEnded m_ended;
 };
 

@@ -116,6 +116,28 @@ TEST_F(CdPlayer, WindsAndSkipsWithinTheTrackAndTheList)
                                            "2@0:00-3@0:00", "1@0:11-3@0:00", "3@0:00-"));
 }
 
+TEST_F(CdPlayer, LeavesAHeldSliderAloneAndPlaysFromWhereItIsDropped)
+{
+    Start(kNineTracks);
+    DriveReaches({1, 0, 5});
+    const CWnd& slider = Panel().GetDlgItem(IDC_PROGRESS);
+    const Point middle{slider.GetClientRect().Width() / 2, 4};
+    m_ui.Mouse(slider, WM_LBUTTONDOWN, middle);
+    DriveReaches({1, 0, 6});
+    const int second = QVGETLEDSLIDERCTRLPOS(slider);
+    EXPECT_NEAR(second, 120, 10);
+    m_ui.Mouse(slider, WM_LBUTTONUP, middle);
+    EXPECT_EQ(Drive().position.WholeSeconds(), second + 1);
+
+    // A held button repeats with the poll, and once more when it is let go.
+    const CWnd& rewind = Panel().GetDlgItem(IDC_REWIND);
+    m_ui.Mouse(rewind, WM_LBUTTONDOWN, {5, 5});
+    Tick();
+    Tick();
+    m_ui.Mouse(rewind, WM_LBUTTONUP, {5, 5});
+    EXPECT_EQ(QVGETLEDSLIDERCTRLPOS(slider), second - 30);
+}
+
 TEST_F(CdPlayer, PlaysTheBeginningOfEachTrackInIntroMode)
 {
     Start({40, 10});

@@ -4,6 +4,10 @@
 
 void CRemotePlayer::OnLButtonDown(const Message& press)
 {
+    // The outline is the column as it was last laid out. Activation sees to that, but this player
+    // may have been active since before the column was formed or moved.
+    if (!IsDragging() && IncModalDialog(0) == 0)
+        Call<decltype(ARRANGEPLAYER)>("ArrangePlayer");
     Call<decltype(SENDREFRESHMESSAGE)>("SendRefreshMessage", false);
     CPlayerFrame::OnLButtonDown(press);
 }

@@ -1,0 +1,221 @@
+#include "tests/rig/cd_image.h"
+#include "tests/rig/program_rig.h"
+#include "tests/rig/sandbox.h"
+#include "tests/rig/sound_server.h"
+
+#include <csignal>
+#include <deque>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+using rig::WaitUntil;
+using rig::Window;
+using testing::EndsWith;
+using testing::StartsWith;
+
+namespace {
+
+constexpr Size kPanel{490, 78};
+constexpr Point kBackground{295, 35};
+constexpr Point kPowerButton{24, 14};
+constexpr Point kMinimizeButton{24, 53};
+constexpr Point kCorner{100, 120};
+
+// A qvctl that stays loaded.
+class Controller {
+public:
+    Controller()
+    {
+        const std::string pipe = rig::Sandbox() / "commands";
+        mkfifo(pipe.c_str(), 0600);
+        m_process.emplace(rig::Arguments{"sh", "-c", R"(exec "$0" <"$1")", rig::ProgramPath("qvctl"), pipe},
+                          rig::Process::Output::Piped);
+        m_input.Reset(open(pipe.c_str(), O_WRONLY | O_CLOEXEC));
+    }
+
+    std::string operator()(const std::string& command)
+    {
+        dprintf(m_input.Get(), "%s\n", command.c_str());
+        const std::string line = m_process->Read();
+        return line.substr(0, line.size() - 1);
+    }
+
+    std::optional<int> EndInput()
+    {
+        m_input.Reset();
+        return m_process->Wait();
+    }
+
+    bool AwaitPlayer(const std::string& name)
+    {
+        return WaitUntil([&] { return (*this)("setactiveplayer " + name) == "ok"; });
+    }
+
+private:
+    std::optional<rig::Process> m_process;
+    UniqueFd m_input;
+};
+
+bool FormsColumn(Point corner, const std::vector<Window>& windows)
+{
+    return WaitUntil([&] {
+        Rect place = Rect::At(corner, kPanel);
+        for (const Window& window : windows) {
+            if (!window.IsVisible() || window.GetRect() != place)
+                return false;
+            place = place.Offset({0, kPanel.height});
+        }
+        return true;
+    });
+}
+
+class Stack : public testing::Test {
+protected:
+    // Each is put lower than the one before, so that is the order of the column.
+    Window Start(const char* program, const char* title)
+    {
+        players.emplace_back(rig::Arguments{rig::ProgramPath(program)});
+        const Window window = desktop.WaitForWindow(title);
+        const Point place{300 + 40 * static_cast<int>(players.size()),
+                          150 * static_cast<int>(players.size())};
+        desktop.Drag(window.At(kBackground), place + kBackground);
+        EXPECT_TRUE(FormsColumn(place, {window}));
+        return window;
+    }
+
+    void StartColumn()
+    {
+        wave = Start("qvwav", "TrivaneWave");
+        midi = Start("qvmidi", "TrivaneMIDI");
+        cd = Start("qvcd", "TrivaneCD");
+        ASSERT_EQ(control("getplayerorder"), "ok");
+        // The active player, of a column that nothing has laid out yet.
+        desktop.MoveMouse(cd.At(kBackground));
+        desktop.Press();
+        ASSERT_TRUE(FormsColumn(wave.GetRect().TopLeft(), {wave, midi, cd}));
+        desktop.MoveMouse(kCorner + Point{0, 2 * kPanel.height} + kBackground);
+        desktop.Release();
+        ASSERT_TRUE(FormsColumn(kCorner, {wave, midi, cd}));
+    }
+
+    Stack()
+    {
+        rig::NameCdDrives({"disc"});
+        rig::WriteCdImage("disc", {{4}});
+    }
+
+    ~Stack() override
+    {
+        for (const int id : rig::FindDriveProcesses())
+            kill(id, SIGKILL);
+    }
+
+    rig::SoundServer sound;
+    rig::Desktop desktop;
+    Controller control;
+    std::deque<rig::Process> players;
+    Window wave, midi, cd;
+};
+
+} // namespace
+
+TEST_F(Stack, MovesAsOneAndClosesItsGaps)
+{
+    ASSERT_NO_FATAL_FAILURE(StartColumn());
+    const Point corner{400, 300};
+    desktop.Drag(midi.At(kBackground), midi.At(kBackground) + corner - kCorner);
+    ASSERT_TRUE(FormsColumn(corner, {wave, midi, cd}));
+
+    desktop.Click(wave.At(kMinimizeButton));
+    ASSERT_TRUE(FormsColumn(corner, {midi, cd}));
+    wave.Activate();
+    ASSERT_TRUE(FormsColumn(corner, {midi, cd, wave}));
+
+    control("changecolor 9");
+    for (const Window& window : {wave, midi, cd})
+        EXPECT_TRUE(
+            WaitUntil([&] { return desktop.Capture(window.GetRect()).At(kBackground) == Rgb(0, 0, 255); }));
+
+    players[2].Signal(SIGSTOP);
+    desktop.Drag(midi.At(kBackground), kCorner + kBackground);
+    EXPECT_TRUE(FormsColumn(kCorner, {midi}));
+    EXPECT_TRUE(FormsColumn(kCorner + Point{0, 2 * kPanel.height}, {wave}));
+    players[2].Signal(SIGCONT);
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave}));
+}
+
+TEST_F(Stack, ADialogBlocksTheOthersUntilItsPlayerIsKilled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartColumn());
+    control("post midi PM_PLAYLIST");
+    desktop.WaitForWindow("MIDI Playlist");
+
+    desktop.Drag(wave.At(kBackground), {700, 20});
+    control("post wave PM_PLAYLIST");
+    EXPECT_THAT(control("status wave"), EndsWith("\t0xFFFFFFEF"));
+    EXPECT_FALSE(desktop.FindWindow("Wave Playlist"));
+    EXPECT_TRUE(FormsColumn(kCorner, {wave, midi, cd}));
+
+    players[1].Signal(SIGKILL);
+    players[1].Wait();
+    desktop.Drag(wave.At(kBackground), Point{20, 30} + kBackground);
+    EXPECT_TRUE(FormsColumn({20, 30}, {wave, cd}));
+}
+
+TEST_F(Stack, AControllerStartsShowsHidesAndClosesThePlayers)
+{
+    rig::WriteFile(rig::SettingsFile("qvremote.ini"), "[Player]\nPlayer2=" + rig::ProgramPath("qvwav") +
+                                                          "\nPlayer3=" + rig::ProgramPath("qvmidi"));
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvcd"), "--hidden"});
+    ASSERT_TRUE(control.AwaitPlayer("CDPlayer"));
+    control("startup");
+    ASSERT_TRUE(control.AwaitPlayer("Wave Player") && control.AwaitPlayer("Midi Player"));
+    EXPECT_FALSE(desktop.FindWindow("TrivaneWave"));
+    EXPECT_THAT(control("status midi"), testing::AllOf(StartsWith("202\t"), EndsWith("\t0xFFFFFFE7")));
+
+    control("getplayerorder");
+    control("showall");
+    wave = desktop.WaitForWindow("TrivaneWave");
+    midi = desktop.WaitForWindow("TrivaneMIDI");
+    cd = desktop.WaitForWindow("TrivaneCD");
+    control("hideall");
+    ASSERT_TRUE(WaitUntil([&] { return !wave.IsVisible() && !midi.IsVisible() && !cd.IsVisible(); }));
+
+    control("post cd PM_ACTIVATE");
+    control("status cd");
+    control("post wave PM_ACTIVATE");
+    control("status wave");
+    control("arrangeplayerfromplayer 100 120");
+    ASSERT_TRUE(FormsColumn(kCorner, {cd, wave}));
+    desktop.Click(wave.At(kPowerButton));
+    ASSERT_TRUE(desktop.WaitUntilGone("TrivaneWave"));
+    EXPECT_THAT(control("status wave"), StartsWith("202\t")) << "it is only hidden";
+
+    control("changecolor 9");
+    EXPECT_EQ(control.EndInput(), 0);
+    for (const char* player : {"wave", "midi"}) {
+        EXPECT_TRUE(WaitUntil([&] {
+            return rig::Run({rig::ProgramPath("qvctl"), "status", player}).starts_with("error: not running");
+        }));
+    }
+    EXPECT_TRUE(cd.IsVisible());
+    EXPECT_EQ(players[0].Terminate(), 0);
+    EXPECT_TRUE(WaitUntil([] {
+        return rig::ReadFile(rig::SettingsFile("qvremote.ini")).find("Scheme=9") != std::string::npos;
+    }));
+}
+
+TEST(Qvctl, AnswersEveryLineWithOneAndFailsOnAnError)
+{
+    Controller control;
+    for (const std::string command :
+         {"", "dance", "showall now", "changecolor x", "changecolor", "status cd", "status tape",
+          "post wave PM_PLAY", "post wave PM_NOTHING", "setactiveplayer CDPlayer"}) {
+        EXPECT_THAT(control(command), StartsWith("error: ")) << command;
+        EXPECT_EQ(rig::Process({rig::ProgramPath("qvctl"), command}).Wait(), 1) << command;
+    }
+    EXPECT_EQ(control("getactiveplayerid"), "");
+    EXPECT_EQ(rig::Run({rig::ProgramPath("qvctl"), "getplayerorder"}), "ok\n");
+    EXPECT_EQ(control("instackmode"), "1");
+}

@@ -13,11 +13,6 @@ int ToTrack(const std::string& text)
 
 } // namespace
 
-int TrackAt(const CPlaylist& tracks, int index)
-{
-    return ToTrack(tracks.GetPathAt(index));
-}
-
 int TrackWithOrder(const CPlaylist& tracks, int order)
 {
     const auto entry = tracks.FindOrder(order);

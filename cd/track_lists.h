@@ -8,7 +8,6 @@
 // list of titles, entry k is the title of track k + 1, the name is the disc's title and the
 // collection index is the disc's id. A track of 0 is none.
 
-int TrackAt(const CPlaylist& tracks, int index);
 int TrackWithOrder(const CPlaylist& tracks, int order);
 int CurrentTrackOf(const CPlaylist& tracks);
 // These two return the entry's order number; 0 when the track is not in the list.

@@ -1,7 +1,7 @@
 # The Debian 12 packages that the other scripts need, and how they get them. Sourced, not run.
 
-build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libxcb1-dev fonts-liberation2
-    libpulse-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libcdio-dev pulseaudio-utils)
+build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    fonts-liberation2 libpulse-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libcdio-dev pulseaudio-utils)
 
 rig_packages=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils x11-apps)
 

@@ -23,11 +23,6 @@ void CFilmstrip::Load(int bitmapId, int frames)
     m_picture = LoadImage(bitmapId);
 }
 
-void CFilmstrip::Free()
-{
-    m_picture = {};
-}
-
 void CFilmstrip::SetColors(const ColorScheme& scheme)
 {
     // Once recoloured, a face pixel cannot be told from another of the same colour: start afresh.

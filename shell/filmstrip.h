@@ -17,7 +17,6 @@ public:
 
     // Without such a picture the strip stays empty and draws nothing.
     void Load(int bitmapId, int frames);
-    void Free();
     bool IsLoaded() const { return !m_picture.IsEmpty(); }
     void SetColors(const ColorScheme& scheme);
 

@@ -22,7 +22,6 @@ public:
     void SetMinSec(int minutes, int seconds) { SetTrackMinSec(m_track, minutes, seconds); }
     void SetFormat(Format format);
     void SetText(const std::string& line1, const std::string& line2);
-    void SetTrackTitle(const std::string& title) { SetText(m_text[0], title); }
     void SetIcon(DisplayIcon icon);
 
     int GetTrack() const { return m_track; }

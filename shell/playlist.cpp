@@ -88,15 +88,6 @@ std::optional<PlaylistCue> CPlaylist::GetNext()
     return GetCurrent();
 }
 
-std::optional<PlaylistCue> CPlaylist::GetPrev()
-{
-    if (m_current == 1 && m_repeat && !IsEmpty())
-        m_current = GetCount();
-    else
-        StepPrev();
-    return GetCurrent();
-}
-
 int CPlaylist::StepNext()
 {
     if (IsEmpty())

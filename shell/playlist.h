@@ -53,9 +53,8 @@ public:
     // Returns what was stored: the number clamped to 0..count.
     int SetCurrent(int order);
     std::optional<PlaylistCue> GetCurrent() const { return FindOrder(m_current); }
-    // These two wrap round on repeat; otherwise they give nothing at the end of the list.
+    // Wraps round on repeat; otherwise gives nothing at the end of the list.
     std::optional<PlaylistCue> GetNext();
-    std::optional<PlaylistCue> GetPrev();
     // These two never wrap, and return the new current order number.
     int StepNext();
     int StepPrev();
@@ -72,7 +71,6 @@ public:
     // The CD player's disc id. The file players find a collection by its name.
     std::int32_t GetCollectionIndex() const { return m_collectionIndex; }
     void SetCollectionIndex(std::int32_t index) { m_collectionIndex = index; }
-    bool GetRepeat() const { return m_repeat; }
     void SetRepeat(bool repeat) { m_repeat = repeat; }
     // Whether the list differs from its stored collection.
     bool IsModified() const { return m_modified; }

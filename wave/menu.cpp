@@ -30,7 +30,7 @@ void CWavePlayer::AddWaveMenuItems()
     };
     int position = kPlayerMenuPosition;
     for (const CMenu::Item& item : {CMenu::Item{ID_WAVE_EDITOR, LoadString(ID_WAVE_EDITOR)}, CMenu::Item{},
-                                    syncItem(ID_CD_SYNC, "CDSync", cdrom::CountDrives() > 0),
+                                    syncItem(ID_CD_SYNC, "CDSync", cdrom::IsCdRomDrive(0)),
                                     syncItem(ID_MIDI_SYNC, "MidiSync", mci::IsSequencerInstalled())})
         GetSystemMenu().InsertMenu(position++, item);
 }

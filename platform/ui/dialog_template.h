@@ -9,7 +9,9 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+constexpr int ID_HELP_INDEX = 0xE142;
 constexpr int ID_HELP = 0xE145;
+constexpr int ID_DEFAULT_HELP = 0xE146;
 
 // A dialog unit is 7/4 pixel across and 13/8 down, whatever the font.
 struct DialogUnits {

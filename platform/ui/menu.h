@@ -24,7 +24,6 @@ public:
     void InsertMenu(int position, Item item) { m_items.insert(m_items.begin() + position, std::move(item)); }
     // The item must exist.
     Item& GetItem(int id);
-    const std::vector<Item>& GetItems() const { return m_items; }
 
     // Sends the owner WM_INITMENUPOPUP, shows the menu until it closes, and posts the choice as WM_COMMAND.
     void TrackPopupMenu(Point corner, CWnd& owner) const;

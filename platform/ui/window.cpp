@@ -35,6 +35,12 @@ void Unregister(WindowState& state)
         desktop::RemoveWindow(handle);
 }
 
+// The help is one page, which is also its index.
+bool IsHelpCommand(std::int64_t command)
+{
+    return command == ID_HELP || command == ID_HELP_INDEX || command == ID_DEFAULT_HELP;
+}
+
 bool Matches(const MessageEntry& entry, const Message& message)
 {
     if (entry.id != message.id || !entry.commands)
@@ -235,7 +241,7 @@ Reply CWnd::DefWindowProc(const Message& message)
         m_state->TopLevel().object->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, message.wParam);
     else if (message.id == WM_SYSCOMMAND)
         ui::DefSysCommand(*this, static_cast<int>(message.wParam));
-    else if (message.id == WM_COMMAND && message.wParam == ID_HELP)
+    else if (message.id == WM_COMMAND && ui::IsHelpCommand(message.wParam))
         CWinApp::Get().OnHelp();
     else if (message.id == WM_PLACEMENTCHANGED)
         ui::ApplyTablePlacement(*m_state, message.wParam != 0);

@@ -58,11 +58,9 @@ protected:
         m_ui.Click(dialog.GetDlgItem(id), Point{10, 5 + Below(15)});
     }
 
-    // Keeps a script waiting for whatever comes up next.
     void ExpectAnyDialog()
     {
-        m_ui.ExpectDialog([this](CDialog& dialog) {
-            ExpectAnyDialog();
+        m_ui.OnAnyDialog([this](CDialog& dialog) {
             ++m_depth;
             for (int steps = m_depth < 3 ? Below(dialog.FindDlgItem(IDC_CDLIST_TRACKS) ? 20 : 3) : 0;
                  steps > 0; --steps)
@@ -98,7 +96,6 @@ TEST_P(CdPlayerAtRandom, ShowsTheTrackThatSoundsAndCanAlwaysBeStopped)
         }
     }
     EXPECT_GT(stepsWithSound, 100);
-    m_ui.ForgetScripts();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CdPlayerAtRandom, testing::Range(1u, 3u));

@@ -23,11 +23,11 @@ std::string Describe(const CPlaylist& list)
     return text;
 }
 
-std::string Walk(CPlaylist& list, std::optional<PlaylistCue> (CPlaylist::*step)(), int steps)
+std::string Walk(CPlaylist& list, int steps)
 {
     std::string paths;
     while (steps-- > 0) {
-        const auto cue = (list.*step)();
+        const auto cue = list.GetNext();
         paths += cue ? cue->path : "-";
     }
     return paths;
@@ -36,15 +36,13 @@ std::string Walk(CPlaylist& list, std::optional<PlaylistCue> (CPlaylist::*step)(
 TEST(Playlist, WalksThePlayOrderAndWrapsOnlyOnRepeat)
 {
     CPlaylist list = MakeList({2, 3, 1});
-    EXPECT_EQ(Walk(list, &CPlaylist::GetNext, 7), "CAB-CAB");
+    EXPECT_EQ(Walk(list, 7), "CAB-CAB");
     EXPECT_EQ(list.GetCurrent()->order, 3);
     EXPECT_EQ(list.GetCurrent()->position, 2);
-    EXPECT_EQ(Walk(list, &CPlaylist::GetPrev, 4), "AC--");
+    list.SetCurrent(0);
 
     list.SetRepeat(true);
-    EXPECT_EQ(Walk(list, &CPlaylist::GetPrev, 1), "-");
-    EXPECT_EQ(Walk(list, &CPlaylist::GetNext, 5), "CABCA");
-    EXPECT_EQ(Walk(list, &CPlaylist::GetPrev, 3), "CBA");
+    EXPECT_EQ(Walk(list, 5), "CABCA");
     EXPECT_THAT((std::vector{list.StepNext(), list.StepNext(), list.StepPrev(), list.StepNext()}),
                 ElementsAre(3, 0, 0, 1));
 }
@@ -56,11 +54,11 @@ TEST(Playlist, CurrentNumberNeverRunsAwayFromTheList)
     EXPECT_EQ(list.SetCurrent(5), 3);
     list.RemoveAt(0);
     EXPECT_FALSE(list.GetCurrent());
-    EXPECT_EQ(Walk(list, &CPlaylist::GetNext, 2), "-B");
+    EXPECT_EQ(Walk(list, 2), "-B");
 
     list.DeleteAll();
     list.SetRepeat(true);
-    EXPECT_EQ(Walk(list, &CPlaylist::GetNext, 1) + Walk(list, &CPlaylist::GetPrev, 1), "--");
+    EXPECT_EQ(Walk(list, 1), "-");
     EXPECT_EQ(list.SetCurrent(1), 0);
 }
 

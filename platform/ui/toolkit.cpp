@@ -6,6 +6,7 @@
 #include "platform/ui/x11.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -32,6 +33,9 @@ public:
         font.setPixelSize(kDialogFontSize);
         setFont(font);
         setPalette(ClassicPalette());
+        // A restart at the next login would pass arguments that a player takes for a file's name.
+        connect(this, &QGuiApplication::saveStateRequest,
+                [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
         m_alarm.setSingleShot(true);
         m_alarm.setTimerType(Qt::PreciseTimer);
     }

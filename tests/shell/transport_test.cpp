@@ -1,5 +1,7 @@
 #include "tests/shell/file_player_fixture.h"
 
+#include "playlist/resource.h"
+
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 
@@ -88,6 +90,27 @@ TEST_F(FilePlayer, APositionDoesNotWrapOnALongFileAndStaysWithItsOwnEntry)
     Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(2)});
     ui.Settle();
     EXPECT_EQ(media.plays.back(), (rig::FakeFileDriver::Play{PathOf(2), 0}));
+}
+
+TEST_F(FilePlayer, ASelectionStartsAtItsBeginningAndAPauseBehindTheDialogCanBeStopped)
+{
+    Start(2);
+    ui.Click(Progress());
+    ui.ExpectDialog([&](CDialog& dialog) {
+        ui.DoubleClick(dialog.GetDlgItem(IDC_PL_ENTRIES), {10, 20});
+        EXPECT_EQ(media.plays.back(), (rig::FakeFileDriver::Play{PathOf(2), 0}));
+        ui.Key(dialog, VK_ESCAPE);
+    });
+    Click(IDC_PLAYLIST);
+
+    Click(IDC_PLAY);
+    ui.ExpectDialog([&](CDialog& dialog) {
+        Post(PM_PAUSE);
+        ui.Key(dialog, VK_ESCAPE);
+    });
+    Click(IDC_PLAYLIST);
+    Click(IDC_STOP);
+    ExpectStoppedOn(1);
 }
 
 TEST_F(FilePlayer, IntroMovesOnAtTenSeconds)

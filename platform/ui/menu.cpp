@@ -1,12 +1,31 @@
 #include "platform/ui/menu.h"
 
+#include "platform/ui/input.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <stdexcept>
+
+namespace {
+
+// Letters typed ahead are meant for the menu, though they were queued before it was up.
+void ForwardWaitingLetters(QMenu& menu)
+{
+    while (const auto input = menu.isVisible() ? ui::TakeInput() : std::nullopt) {
+        if (input->id != WM_KEYDOWN || input->wParam < 'A')
+            continue;
+        const int letter = static_cast<int>(input->wParam);
+        QKeyEvent press(QEvent::KeyPress, letter, Qt::NoModifier, QChar(letter));
+        QApplication::sendEvent(&menu, &press);
+    }
+}
+
+} // namespace
 
 CMenu CMenu::SystemMenu()
 {
@@ -52,6 +71,7 @@ int CMenu::Choose(Point corner) const
         QObject::connect(action, &QAction::triggered, [&chosen, id = item.id] { chosen = id; });
     }
     menu.popup(ui::ToQt(corner));
+    ForwardWaitingLetters(menu);
     ui::RunLoop([&] { return !menu.isVisible(); });
     return chosen;
 }

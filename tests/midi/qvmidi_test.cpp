@@ -39,6 +39,7 @@ protected:
 
     void ChooseMapper()
     {
+        m_panel.Activate();
         Click(kMenuButton);
         m_desktop.Key("i");
     }

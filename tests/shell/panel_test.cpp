@@ -157,6 +157,14 @@ TEST_F(FilePlayer, TheMenuOpensAboutAndSaysWhyTheMixerDoesNotStart)
     EXPECT_TRUE(Player().IsVisible());
 }
 
+TEST_F(FilePlayer, ALetterTypedAheadGoesToTheMenuAndNotToThePanel)
+{
+    Start(1);
+    Player().PostMessage(WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+    ui.Key(Player(), 'B');
+    EXPECT_FALSE(Player().GetSystemMenu().GetItem(ID_BALLOON).checked);
+}
+
 TEST_F(FilePlayer, ABalloonComesAfterARestAlsoWhilePlayingAndFollowsTheCursor)
 {
     const auto balloon = [] {

@@ -84,9 +84,8 @@ bool CCdPlaylistDlg::OnInitDialog()
 
 void CCdPlaylistDlg::OnPaint()
 {
-    constexpr int kInset = 4;
     CPaintDC dc(*this);
-    DrawPanelFrame(dc, GetClientRect(), 0, kInset, kSystemColors);
+    DrawDialogFrame(dc, GetClientRect());
 }
 
 void CCdPlaylistDlg::OnOK()

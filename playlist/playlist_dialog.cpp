@@ -63,9 +63,8 @@ bool CPlaylistDlg::OnInitDialog()
 
 void CPlaylistDlg::OnPaint()
 {
-    constexpr int kInset = 4;
     CPaintDC dc(*this);
-    DrawPanelFrame(dc, GetClientRect(), 0, kInset, kSystemColors);
+    DrawDialogFrame(dc, GetClientRect());
 }
 
 void CPlaylistDlg::OnOK()

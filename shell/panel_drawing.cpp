@@ -25,6 +25,12 @@ void DrawPanelFrame(CDC& dc, Rect rect, int bevel, int inset, const ColorScheme&
     }
 }
 
+void DrawDialogFrame(CDC& dc, Rect rect)
+{
+    constexpr int kInset = 4;
+    DrawPanelFrame(dc, rect, 0, kInset, kSystemColors);
+}
+
 void DrawFramedBox(CDC& dc, Rect rect, int bevel, const ColorScheme& scheme)
 {
     dc.Rectangle(rect, kBlack, scheme.face);

@@ -9,6 +9,8 @@ class CWnd;
 
 // A face raised by `bevel` pixels, with a rectangle engraved `inset` pixels from its edge, if any.
 void DrawPanelFrame(CDC& dc, Rect rect, int bevel, int inset, const ColorScheme& scheme);
+// The background of the players' dialogs: a flat panel frame in the system's colours.
+void DrawDialogFrame(CDC& dc, Rect rect);
 // A raised face inside a black outline.
 void DrawFramedBox(CDC& dc, Rect rect, int bevel, const ColorScheme& scheme);
 // A sunken frame. One wider than a pixel grows outwards.

@@ -10,18 +10,6 @@
 #include "wave/recording/resources.h"
 #include "wave/wave_player.h"
 
-namespace {
-
-std::string WithoutMnemonics(const std::string& text)
-{
-    std::string literal;
-    for (const char letter : text)
-        literal.append(letter == '&' ? 2 : 1, letter);
-    return literal;
-}
-
-} // namespace
-
 void CWavePlayer::AddWaveMenuItems()
 {
     const auto syncItem = [](int id, const char* key, bool available) {
@@ -41,7 +29,7 @@ void CWavePlayer::OnInitMenuPopup()
     CMenu::Item& item = GetSystemMenu().GetItem(ID_WAVE_EDITOR);
     item.text = LoadString(ID_WAVE_EDITOR);
     if (!m_editorPath.empty())
-        item.text += " - " + WithoutMnemonics(GetFileTitle(m_editorPath));
+        item.text += " - " + CMenu::WithoutMnemonics(GetFileTitle(m_editorPath));
     item.enabled = !m_editorPath.empty() && !m_recording;
 }
 

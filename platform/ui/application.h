@@ -20,7 +20,6 @@ public:
     bool Start(std::string commandLine, ShowCommand show);
 
     CProfile& GetProfile() { return m_profile; }
-    const std::string& GetName() const { return m_name; }
     // The dialog whose template has a class, from its creation until it is destroyed.
     static CWnd* GetMainWnd();
     // What ID_HELP does when no window handles it.

@@ -42,6 +42,14 @@ CMenu CMenu::SystemMenu()
     return menu;
 }
 
+std::string CMenu::WithoutMnemonics(const std::string& text)
+{
+    std::string literal;
+    for (const char letter : text)
+        literal.append(letter == '&' ? 2 : 1, letter);
+    return literal;
+}
+
 CMenu::Item& CMenu::GetItem(int id)
 {
     const auto found = std::ranges::find(m_items, id, &Item::id);

@@ -19,6 +19,8 @@ public:
 
     // Restore, Move, Size, Minimize, Maximize, a separator, Close, a separator, Switch To.
     static CMenu SystemMenu();
+    // The item text that shows `text` as it is, "&" included.
+    static std::string WithoutMnemonics(const std::string& text);
 
     void AppendMenu(Item item) { m_items.push_back(std::move(item)); }
     void InsertMenu(int position, Item item) { m_items.insert(m_items.begin() + position, std::move(item)); }

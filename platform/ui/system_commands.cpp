@@ -25,7 +25,7 @@ void ShowTaskList(const CWnd& window)
     CMenu menu;
     int id = 0;
     for (const auto& listed : windows)
-        menu.AppendMenu({++id, QString::fromStdString(listed.title).replace('&', "&&").toStdString()});
+        menu.AppendMenu({++id, CMenu::WithoutMnemonics(listed.title)});
     if (const int chosen = id == 0 ? 0 : menu.Choose(window.GetWindowRect().TopLeft()))
         x11::Activate(windows[chosen - 1].id);
 }

@@ -23,7 +23,6 @@ const MessageMap& CRecordFileDlg::GetMessageMap() const
 
 void CRecordFileDlg::OnPaint()
 {
-    constexpr int kFrameInset = 4;
     CPaintDC dc(*this);
-    DrawPanelFrame(dc, GetClientRect(), 0, kFrameInset, kSystemColors);
+    DrawDialogFrame(dc, GetClientRect());
 }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr WaveFormat kFastStereo{44100, 8, 2};
-constexpr int kFrameInset = 4;
 constexpr Size kIconSize{32, 32};
 constexpr int kGrooveWidth = 2;
 
@@ -62,7 +61,7 @@ void CWaveFormatDlg::OnOK()
 void CWaveFormatDlg::OnPaint()
 {
     CPaintDC dc(*this);
-    DrawPanelFrame(dc, GetClientRect(), 0, kFrameInset, kSystemColors);
+    DrawDialogFrame(dc, GetClientRect());
     const Point corner = ScreenToClient(GetDlgItem(IDC_ICON_PLACE).GetWindowRect()).TopLeft();
     DrawGroove(dc, Rect::At(corner, kIconSize), kGrooveWidth, kSystemColors);
     dc.DrawIcon(corner + Point{1, 1}, LoadImage(kWindowIcon));

@@ -3,6 +3,7 @@
 #include "tests/rig/sandbox.h"
 #include "tests/rig/sound_server.h"
 #include "tests/sequencer/midi_file.h"
+#include "tests/sequencer/sound_fonts.h"
 
 #include <gmock/gmock.h>
 
@@ -22,6 +23,12 @@ constexpr Point kForwardButton{242, 23};
 
 class QvMidi : public testing::Test {
 protected:
+    QvMidi()
+    {
+        rig::WriteFile(rig::SettingsFile("system.ini"),
+                       std::string("[sequencer]\nsoundfont=") + sound_fonts::kTimGm6mb + "\n");
+    }
+
     void Start(const std::string& track, const std::string& program = rig::ProgramPath("qvmidi"))
     {
         const std::string song = rig::WriteFile("first song.mid", File({Program(kOcarina) + track}));
@@ -102,7 +109,7 @@ TEST_F(QvMidi, TheMapperMendsAMissingSoundFont)
     EnterSoundFont(rig::WriteFile("text.sf2", "not a SoundFont"));
     ASSERT_TRUE(DismissBox("MIDI Mapper"));
     EXPECT_THAT(rig::ReadFile(systemIni), testing::HasSubstr("/none.sf2"));
-    EnterSoundFont("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    EnterSoundFont(sound_fonts::kTimGm6mb);
     ASSERT_TRUE(m_desktop.WaitUntilGone("MIDI Mapper"));
 
     EXPECT_TRUE(m_server.WaitForPitch(Click(kPlayButton), 440));

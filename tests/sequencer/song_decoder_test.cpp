@@ -3,6 +3,7 @@
 #include "platform/media/sequencer/sound_font.h"
 #include "tests/rig/sandbox.h"
 #include "tests/sequencer/midi_file.h"
+#include "tests/sequencer/sound_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,12 @@
 
 using namespace midi_file;
 using namespace sequencer;
+using namespace sound_fonts;
 
 namespace {
 
 constexpr int kRate = 44100;
-// 70 dB down: the effects keep a trace that no reset clears.
+// 70 dB down.
 constexpr double kSilence = 3e-4;
 constexpr double kSound = 5e-3;
 
@@ -78,11 +80,21 @@ std::string Controller(int number, int value)
     return After(0, {0xB0, number, value});
 }
 
+class SongDecoder : public testing::Test {
+protected:
+    SongDecoder() { EXPECT_TRUE(ChooseSoundFont(kTimGm6mb)); }
+};
+
+class SongDecoderOn : public testing::TestWithParam<const char*> {
+protected:
+    SongDecoderOn() { EXPECT_TRUE(ChooseSoundFont(GetParam())); }
+};
+
 const std::string kBendUpAnOctave = Controller(101, 0) + Controller(100, 0) + Controller(6, 12) +
                                     Controller(101, 127) + Controller(100, 127) + After(0, {0xE0, 0, 0}) +
                                     After(0, {0xE0, 127, 127});
 
-TEST(SongDecoder, NotesSoundAtTheirPitchAndTime)
+TEST_F(SongDecoder, NotesSoundAtTheirPitchAndTime)
 {
     const auto decoder = Open(Program(kFlute) + Tempo(200, 250'000) + Note(kA440, 1000) + Note(76, 1000));
     EXPECT_EQ(decoder->GetLength(), 1200U);
@@ -93,7 +105,7 @@ TEST(SongDecoder, NotesSoundAtTheirPitchAndTime)
     EXPECT_EQ(sound.GetKey(900), 76);
 }
 
-TEST(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
+TEST_F(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
 {
     const auto decoder =
         Open(Program(0) + Controller(7, 0) + Note(75, 100) + Program(kFlute) + kBendUpAnOctave +
@@ -106,7 +118,7 @@ TEST(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
     EXPECT_LT(Play(*decoder, 4200).GetLevel(0, 800), kSilence);
 }
 
-TEST(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
+TEST_F(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
 {
     const auto decoder = Open(Program(kOrgan) + Note(60, 500) + After(0, {0x90, 62, 99}) +
                               After(0, {0x99, 49, 99}) + After(100, {0xB0, 123, 0}) +
@@ -121,7 +133,8 @@ TEST(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
     EXPECT_NEAR(Play(*Open(End(300))).GetMilliseconds(), 300, 30) << "silence does not ring out";
 }
 
-TEST(SongDecoder, OneSongLeavesNothingToTheNext)
+// A large SoundFont sends much to the reverberation, which shows what it keeps.
+TEST_P(SongDecoderOn, OneSongLeavesNothingToTheNext)
 {
     const std::string probe =
         Controller(0, 127) + Program(kFlute) + After(100, {0xB0, 1, 0}) + Note(kA440, 500);
@@ -140,7 +153,10 @@ TEST(SongDecoder, OneSongLeavesNothingToTheNext)
     }
 }
 
-TEST(SongDecoder, AFloodOfEventsComesInShortReadsAndEndsOnTime)
+INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),
+                         [](const auto& font) { return std::filesystem::path(font.param).stem().string(); });
+
+TEST_F(SongDecoder, AFloodOfEventsComesInShortReadsAndEndsOnTime)
 {
     std::string flood;
     for (int i = 0; i < 50'000; ++i)
@@ -152,7 +168,7 @@ TEST(SongDecoder, AFloodOfEventsComesInShortReadsAndEndsOnTime)
     EXPECT_LE(Play(*decoder).GetMilliseconds(), 1200);
 }
 
-TEST(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)
+TEST_F(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)
 {
     const std::string real = rig::ReadFile(GetSoundFont());
     const auto decoder = Open(Note(60, 100));

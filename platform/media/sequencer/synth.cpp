@@ -64,11 +64,21 @@ void Synth::Reset()
     Render(discarded);
     // It would also keep the way of selecting banks that the last file asked for.
     SendExclusive(kGsReset);
-    // The first reset empties the delay lines of the effects; the second, what their filters still held.
-    for (int pass = 0; pass < 2; ++pass) {
-        fluid_synth_system_reset(m_synth.get());
-        Render(discarded);
-    }
+    fluid_synth_system_reset(m_synth.get());
+    RebuildEffects();
+    Render(discarded);
+}
+
+void Synth::RebuildEffects()
+{
+    // A reset empties the delay lines of the reverberation, but not its filters and modulators, which
+    // go on feeding the lines with what the last song left in them. Setting the rate builds the
+    // effects anew, silent and in the same state whatever came before. It is deprecated only as a
+    // change of rate while playing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    fluid_synth_set_sample_rate(m_synth.get(), kRate);
+#pragma GCC diagnostic pop
 }
 
 void Synth::Send(const Message& message, const Song& song)

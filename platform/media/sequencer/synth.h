@@ -35,6 +35,7 @@ public:
 
 private:
     explicit Synth(std::string soundFont);
+    void RebuildEffects();
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;

@@ -3,6 +3,7 @@
 #include "midi/images.h"
 #include "midi/midi_player.h"
 #include "midi/strings.h"
+#include "platform/media/mci.h"
 
 CMidiApp::CMidiApp() : CFilePlayerApp("qvmidi", kMidiPlayerClass)
 {
@@ -12,5 +13,7 @@ CMidiApp::CMidiApp() : CFilePlayerApp("qvmidi", kMidiPlayerClass)
 
 CWnd* CMidiApp::CreatePlayer()
 {
+    // The SoundFont is read while the window is built.
+    mci::PreloadSequencer();
     return new CMidiPlayer;
 }

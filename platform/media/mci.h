@@ -88,5 +88,8 @@ Answer Status(MciDeviceId device, MciStatusItem item, int track = 0);
 std::string GetErrorString(MciError error);
 // Does not load the driver.
 bool IsSequencerInstalled();
+// Loads the driver, which begins to make ready on a thread of its own what its first play needs. For a
+// program that is sure to play MIDI files.
+void PreloadSequencer();
 
 } // namespace mci

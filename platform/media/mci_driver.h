@@ -40,6 +40,10 @@ struct Opened {
 // For a file driver the element is the path of a regular file. For a CD drive it is whatever follows
 // the driver's name in system.ini [mci], trimmed: "1" of "cdaudio1=mcicda.drv  1".
 using OpenDevice = void(const std::string& element, Opened& result);
+// A driver may also export
+//     extern "C" void PRELOAD();
+// which begins, without waiting, what its first device will need.
+using Preload = void();
 
 constexpr char WaveAudioDriver[] = "mciwave.drv";
 constexpr char SequencerDriver[] = "mciseq.drv";

@@ -1,3 +1,4 @@
+#include "platform/media/sequencer/kept_synth.h"
 #include "platform/media/sequencer/midi_reader.h"
 #include "platform/media/sequencer/song_decoder.h"
 #include "platform/media/sequencer/sound_font.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <complex>
+#include <fstream>
 #include <numbers>
 
 using namespace midi_file;
@@ -73,6 +75,18 @@ Sound Play(mci::Decoder& decoder, std::uint32_t from = 0, double milliseconds = 
         more = chunk.state == mci::Decoder::State::More;
     }
     return sound;
+}
+
+// By this process, from any file.
+std::uint64_t CountBytesRead()
+{
+    std::ifstream counts("/proc/self/io");
+    std::string name;
+    for (std::uint64_t count = 0; counts >> name >> count;) {
+        if (name == "rchar:")
+            return count;
+    }
+    return 0;
 }
 
 std::string Controller(int number, int value)
@@ -184,6 +198,38 @@ TEST_F(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)
     EXPECT_GT(Play(*Open(Note(60, 100))).GetLevel(0, 100), kSound);
     std::filesystem::remove(copy);
     EXPECT_EQ(decoder->Cue(0), 0U);
+}
+
+TEST_F(SongDecoder, ASoundFontReadAheadServesTheFirstPlay)
+{
+    const auto decoder = Open(Note(60, 100));
+    const std::string copy = rig::WriteFile("copy.sf2", rig::ReadFile(kTimGm6mb));
+    std::uint64_t start = CountBytesRead();
+    MakeSynthAhead();
+    // It waits for the read to end.
+    ASSERT_EQ(decoder->Cue(0), 0U);
+    const std::uint64_t readAhead = CountBytesRead() - start;
+
+    ASSERT_TRUE(ChooseSoundFont(copy));
+    start = CountBytesRead();
+    ASSERT_EQ(decoder->Cue(0), 0U);
+    EXPECT_LT(readAhead, (CountBytesRead() - start) * 3 / 2) << "read once";
+    EXPECT_GT(Play(*decoder).GetLevel(0, 100), kSound);
+}
+
+TEST(SequencerDriver, PlaysRefuseASoundFontThatFailedToBeReadAhead)
+{
+    const std::string song = rig::WriteFile("song.mid", File({Note(60, 1234)}));
+    for (const std::string& path :
+         {rig::WriteFile("cut.sf2", rig::ReadFile(kTimGm6mb).substr(0, 5000)), std::string("/none.sf2")}) {
+        ASSERT_TRUE(ChooseSoundFont(path));
+        mci::PreloadSequencer();
+        const auto device = static_cast<MciDeviceId>(mci::OpenFile(song).value);
+        EXPECT_EQ(mci::Play(device, {}), MCIERR_NO_SOUNDFONT) << path;
+        ASSERT_TRUE(ChooseSoundFont(kTimGm6mb));
+        EXPECT_NE(mci::Play(device, {}), MCIERR_NO_SOUNDFONT) << "mended at the next play";
+        EXPECT_EQ(mci::Close(device), 0U);
+    }
 }
 
 TEST(SequencerDriver, MeasuresFilesWithoutASoundFont)

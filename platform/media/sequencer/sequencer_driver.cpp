@@ -1,3 +1,4 @@
+#include "platform/media/sequencer/kept_synth.h"
 #include "platform/media/sequencer/midi_reader.h"
 #include "platform/media/sequencer/song_decoder.h"
 
@@ -23,6 +24,11 @@ MciError ReadWholeFile(const std::string& path, std::string& contents)
 }
 
 } // namespace
+
+extern "C" void PRELOAD()
+{
+    sequencer::MakeSynthAhead();
+}
 
 extern "C" void OPENDEVICE(const std::string& element, mci::Opened& result)
 {

@@ -1,8 +1,8 @@
 #include "platform/media/sequencer/song_decoder.h"
 
 #include "platform/media/sequencer/chase.h"
+#include "platform/media/sequencer/kept_synth.h"
 #include "platform/media/sequencer/sound_font.h"
-#include "platform/media/sequencer/synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,6 @@ constexpr float kInaudible = 1e-4F;
 constexpr std::size_t kEventsPerBlock = 64;
 constexpr std::size_t kEventsPerRead = 1024;
 
-// The synthesiser between songs. A decoder takes it while it needs it, so no two ever share it.
-std::unique_ptr<Synth> idleSynth;
-
 std::uint64_t ToFrames(Time time)
 {
     return static_cast<std::uint64_t>(time.count()) * Synth::kRate / std::micro::den;
@@ -35,7 +32,7 @@ public:
     ~SongDecoder() override
     {
         if (m_synth)
-            idleSynth = std::move(m_synth);
+            KeepSynth(std::move(m_synth));
     }
 
     sound::PcmFormat GetFormat() const override { return {Synth::kRate, 2, sound::SampleType::Float32}; }
@@ -68,12 +65,10 @@ public:
 private:
     bool AcquireSynth()
     {
-        if (!m_synth)
-            m_synth = std::move(idleSynth);
         const std::string soundFont = GetSoundFont();
         if (!m_synth || m_synth->GetSoundFont() != soundFont) {
             m_synth.reset();
-            m_synth = Synth::Load(soundFont);
+            m_synth = TakeSynth(soundFont);
         }
         return m_synth != nullptr;
     }

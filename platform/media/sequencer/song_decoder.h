@@ -5,8 +5,8 @@
 
 namespace sequencer {
 
-// Gives 32-bit float stereo. The SoundFont is loaded by the first Cue and kept for the songs to come.
-// Cue and destroy it on the program's own thread.
+// Gives 32-bit float stereo. The SoundFont is loaded by the first Cue, unless it was read ahead, and
+// kept for the songs to come. Cue and destroy it on the program's own thread.
 std::unique_ptr<mci::Decoder> MakeSongDecoder(Song song);
 
 } // namespace sequencer

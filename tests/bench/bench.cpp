@@ -2,6 +2,7 @@
 
 #include "platform/desktop/messaging.h"
 #include "platform/desktop/window_table.h"
+#include "platform/media/sequencer/sound_font.h"
 #include "shell/protocol/player_control.h"
 #include "shell/protocol/player_messages.h"
 #include "tests/rig/cd_image.h"
@@ -9,6 +10,7 @@
 #include "tests/rig/sandbox.h"
 #include "tests/rig/sound_server.h"
 #include "tests/sequencer/midi_file.h"
+#include "tests/sequencer/sound_fonts.h"
 
 #include <csignal>
 #include <fstream>
@@ -21,11 +23,14 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr auto kWatch = 3s;
+constexpr int kNameWidth = 24;
 
 struct Subject {
     const char* name;
     rig::Arguments command;
     const char* className = nullptr;
+    // The one that QVMIDI plays with.
+    const char* soundFont = sound_fonts::kTimGm6mb;
 };
 
 double Median(std::vector<double> values)
@@ -46,6 +51,7 @@ public:
     {
         fs::remove(rig::SettingsFile("qvwav.ini"));
         fs::remove(rig::SettingsFile("qvmidi.ini"));
+        sequencer::ChooseSoundFont(subject.soundFont);
         const std::size_t mark = speaker.Mark();
         const auto start = Clock::now();
         m_process.emplace(subject.command, rig::Process::Output::Hidden);
@@ -139,10 +145,10 @@ void CompareCosts(const std::vector<Subject>& subjects, rig::SoundServer& speake
             figures[index][1].push_back(running.Megabytes());
         }
     }
-    std::printf("Medians of %d, and ratios to mpv\n%-14s%-20s%-20s%s\n", kRounds, "", "first sound",
-                "resident memory", "processor");
+    std::printf("Medians of %d, and ratios to mpv\n%-*s%-20s%-20s%s\n", kRounds, kNameWidth, "",
+                "first sound", "resident memory", "processor");
     for (std::size_t index = 0; index < subjects.size(); ++index) {
-        std::printf("%-14s", subjects[index].name);
+        std::printf("%-*s", kNameWidth, subjects[index].name);
         int column = 0;
         for (const char* format : {"%5.0f ms (%.2f)     ", "%5.1f MB (%.2f)     ", "%5.2f %% (%.2f)\n"}) {
             const double median = Median(figures[index][column]);
@@ -156,7 +162,7 @@ void MeasureResponse(const Subject& subject, rig::SoundServer& speaker)
 {
     const Running running(subject, speaker);
     const auto silence = [&](std::size_t mark) { return speaker.WaitForSilence(mark).value(); };
-    std::printf("%-14s", subject.name);
+    std::printf("%-*s", kNameWidth, subject.name);
     for (const ControlSlot slot : {ControlSlot::Pause, ControlSlot::Stop}) {
         std::vector<double> times;
         for (int round = 0; round < kRounds; ++round) {
@@ -183,13 +189,13 @@ void MeasureSeek(const Subject& subject, const rig::Sound& sound, rig::SoundServ
             return speaker.WaitForSamples(mark, rig::Slice(sound, 0ms, 2ms)).value();
         }));
     }
-    std::printf("%-14sa seek heard after %.0f ms\n", subject.name, Median(times));
+    std::printf("%-*sa seek heard after %.0f ms\n", kNameWidth, subject.name, Median(times));
 }
 
 void MeasureTrackChanges(const Subject& subject, rig::SoundServer& speaker)
 {
     const Running running(subject, speaker);
-    std::printf("%-14s", subject.name);
+    std::printf("%-*s", kNameWidth, subject.name);
     for (const int changes : {50, 1000}) {
         for (int change = 0; change < changes; ++change) {
             running.Call(ControlSlot::GoToTrack, 1);
@@ -229,19 +235,21 @@ void RunAll()
     rig::NameCdDrives({"disc"});
 
     const Subject qvwav{"QVWAV", {rig::ProgramPath("qvwav"), wave}, kWavePlayerClass};
-    const Subject qvcd{"QVCD", {rig::ProgramPath("qvcd")}, kCdPlayerClass};
-    const Subject qvmidi{"QVMIDI", {rig::ProgramPath("qvmidi"), midi}, kMidiPlayerClass};
+    const Subject qvcd{"QVCD and its drive", {rig::ProgramPath("qvcd")}, kCdPlayerClass};
+    const Subject qvmidi{"QVMIDI, TimGM6mb", {rig::ProgramPath("qvmidi"), midi}, kMidiPlayerClass};
+    const Subject qvmidiFull{"QVMIDI, FluidR3_GM", qvmidi.command, kMidiPlayerClass, sound_fonts::kFluidR3Gm};
     CompareCosts({{"mpv", {"mpv", "--no-video", "--ao=pulse", wave}},
                   qvwav,
                   qvcd,
                   qvmidi,
+                  qvmidiFull,
                   {"QVWAV, 2 GB", {rig::ProgramPath("qvwav"), WriteHugeWave(noise)}}},
                  speaker);
-    for (const Subject& subject : {qvwav, qvcd, qvmidi})
+    for (const Subject& subject : {qvwav, qvcd, qvmidi, qvmidiFull})
         MeasureResponse(subject, speaker);
     MeasureSeek(qvwav, noise, speaker);
     MeasureSeek(qvcd, disc.tracks[0], speaker);
-    for (const Subject& subject : {qvwav, qvcd, qvmidi})
+    for (const Subject& subject : {qvwav, qvcd, qvmidi, qvmidiFull})
         MeasureTrackChanges(subject, speaker);
 }
 

@@ -73,7 +73,8 @@ public:
     MciError Seek(std::uint32_t) override { return MCIERR_UNSUPPORTED_FUNCTION; }
     MciError Stop() override { return Ask({Command::Stop}); }
 
-    // A process that does not answer is taken to be as it was.
+    // A process that does not answer is taken to be as it was. A resting drive is not asked: its
+    // process tells of changes by itself.
     mci::Answer Status(MciStatusItem item, int track) override
     {
         Ask({Command::Status});
@@ -100,6 +101,10 @@ private:
             m_state.mode = DriveMode::Stopped;
             if (const MciError error = Connect())
                 return error;
+        }
+        if (request.command == Command::Status) {
+            if (const auto told = m_link->GetRestingState())
+                return Learn(*told);
         }
         const auto reply = m_link->Ask(request, std::move(ended));
         return reply ? Learn(*reply) : MCIERR_DEVICE_NOT_READY;

@@ -2,11 +2,16 @@
 #include "platform/media/cd_drives.h"
 #include "platform/media/cdaudio/mechanism.h"
 
+#include <array>
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/cdrom.h>
+#include <linux/netlink.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace cdaudio {
@@ -16,6 +21,38 @@ using CdioHandle = std::unique_ptr<CdIo_t, decltype([](CdIo_t* handle) { cdio_de
 
 // The lead-out, lead-in and pause between a disc's music and a later session of data.
 constexpr Sector kSessionGap = 11400;
+
+// Tells of whatever comes and goes in the folders of these files: an image has no tray to watch.
+UniqueFd WatchFolders(const std::vector<std::string>& files)
+{
+    constexpr std::uint32_t kChanges =
+        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB;
+    UniqueFd watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    for (const std::string& file : files) {
+        const std::string folder = std::filesystem::path(file).parent_path();
+        if (inotify_add_watch(watch.Get(), folder.empty() ? "." : folder.c_str(), kChanges) < 0)
+            return {};
+    }
+    return watch;
+}
+
+// Tells of the system's device events, among them a disc that was inserted or ejected.
+UniqueFd ListenForDeviceEvents()
+{
+    UniqueFd events(socket(AF_NETLINK, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT));
+    sockaddr_nl kernel{.nl_family = AF_NETLINK, .nl_groups = 1};
+    if (!events || bind(events.Get(), reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel) != 0)
+        return {};
+    return events;
+}
+
+// A signal only says that something may have changed, so what it holds is dropped unread.
+void DrainSignal(const UniqueFd& signal)
+{
+    std::array<char, 8192> discarded;
+    while (signal && read(signal.Get(), discarded.data(), discarded.size()) > 0) {
+    }
+}
 
 Toc ReadToc(CdIo_t* disc)
 {
@@ -94,9 +131,18 @@ private:
 
 class ImageMechanism : public CdioMechanism {
 public:
-    explicit ImageMechanism(const std::string& path) : CdioMechanism(path, DRIVER_BINCUE) {}
+    explicit ImageMechanism(const std::string& path)
+        : CdioMechanism(path, DRIVER_BINCUE), m_changes(WatchFolders({path, cdrom::GetImageDataFile(path)}))
+    {
+    }
 
     void MoveTray(bool open) override { m_trayOpen = open; }
+    int GetChangeSignal() const override { return m_changes.Get(); }
+
+    std::optional<std::chrono::milliseconds> GetLookPatience() const override
+    {
+        return m_changes ? std::nullopt : Mechanism::GetLookPatience();
+    }
 
 private:
     using FileStamp = std::tuple<ino_t, off_t, time_t, long>;
@@ -112,17 +158,30 @@ private:
 
     bool HasChanged() override
     {
+        DrainSignal(m_changes);
         const std::pair stamps{Stamp(m_path), Stamp(cdrom::GetImageDataFile(m_path))};
         return std::exchange(m_stamps, stamps) != stamps;
     }
 
+    const UniqueFd m_changes;
     bool m_trayOpen = false;
     std::pair<FileStamp, FileStamp> m_stamps;
 };
 
 class DeviceMechanism : public CdioMechanism {
 public:
-    explicit DeviceMechanism(const std::string& path) : CdioMechanism(path, DRIVER_DEVICE) {}
+    explicit DeviceMechanism(const std::string& path)
+        : CdioMechanism(path, DRIVER_DEVICE), m_changes(ListenForDeviceEvents())
+    {
+    }
+
+    int GetChangeSignal() const override { return m_changes.Get(); }
+
+    // The system tells of a disc only where it is set to watch its drives.
+    std::optional<std::chrono::milliseconds> GetLookPatience() const override
+    {
+        return m_changes ? std::chrono::seconds(2) : Mechanism::GetLookPatience();
+    }
 
     void MoveTray(bool open) override
     {
@@ -142,7 +201,13 @@ private:
     }
 
     // A device that failed to open may only have been spinning up.
-    bool HasChanged() override { return !m_disc || cdio_get_media_changed(m_disc.get()) == 1; }
+    bool HasChanged() override
+    {
+        DrainSignal(m_changes);
+        return !m_disc || cdio_get_media_changed(m_disc.get()) == 1;
+    }
+
+    const UniqueFd m_changes;
 };
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "platform/media/cdaudio/disc_reader.h"
 
 #include <algorithm>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <utility>
 
 namespace cdaudio {
 namespace {
 
-constexpr std::chrono::milliseconds kLookInterval{250};
 constexpr Sector kSectorsPerBlock = 25;
 // Four seconds.
 constexpr std::size_t kBlocksAhead = 12;
@@ -14,7 +15,8 @@ constexpr std::size_t kBlocksAhead = 12;
 } // namespace
 
 DiscReader::DiscReader(std::unique_ptr<Mechanism> mechanism, std::function<void()> onChange)
-    : m_mechanism(std::move(mechanism)), m_onChange(std::move(onChange)), m_thread([this] { Run(); })
+    : m_mechanism(std::move(mechanism)), m_onChange(std::move(onChange)),
+      m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_thread([this] { Run(); })
 {
 }
 
@@ -22,7 +24,7 @@ DiscReader::~DiscReader()
 {
     Lock lock(m_mutex);
     m_quit = true;
-    m_wake.notify_one();
+    Wake();
     lock.unlock();
     m_thread.join();
 }
@@ -39,7 +41,7 @@ void DiscReader::MoveTray(bool open)
     m_trayRequest = open;
     if (open || (m_contents && m_contents->trayOpen))
         m_contents = Contents{open};
-    m_wake.notify_one();
+    Wake();
 }
 
 void DiscReader::Follow(Route route)
@@ -50,7 +52,7 @@ void DiscReader::Follow(Route route)
     m_sectorsRead = 0;
     m_blocks.clear();
     m_takenOfFirstBlock = 0;
-    m_wake.notify_one();
+    Wake();
 }
 
 std::size_t DiscReader::Take(std::span<std::byte> sound)
@@ -66,7 +68,7 @@ std::size_t DiscReader::Take(std::span<std::byte> sound)
         if (count == rest.size()) {
             m_blocks.pop_front();
             m_takenOfFirstBlock = 0;
-            m_wake.notify_one();
+            Wake();
         }
     }
     return taken;
@@ -82,13 +84,35 @@ void DiscReader::Run()
 {
     Lock lock(m_mutex);
     while (!m_quit) {
-        if (m_trayRequest || Clock::now() >= m_nextLook)
+        if (m_trayRequest || m_lookDue || (m_nextLook && Clock::now() >= *m_nextLook))
             Look(lock);
         else if (WantsSound())
             ReadAhead(lock);
         else
-            m_wake.wait_until(lock, m_nextLook);
+            AwaitChange(lock);
     }
+}
+
+void DiscReader::Wake()
+{
+    eventfd_write(m_wake.Get(), 1);
+}
+
+void DiscReader::AwaitChange(Lock& lock)
+{
+    // In milliseconds; -1 is for ever.
+    int patience = -1;
+    if (m_nextLook) {
+        const auto rest = std::chrono::ceil<std::chrono::milliseconds>(*m_nextLook - Clock::now());
+        patience = static_cast<int>(std::max<std::int64_t>(rest.count(), 0));
+    }
+    lock.unlock();
+    pollfd sources[] = {{m_wake.Get(), POLLIN}, {m_mechanism->GetChangeSignal(), POLLIN}};
+    TEMP_FAILURE_RETRY(poll(sources, std::size(sources), patience));
+    if (eventfd_t count = 0; sources[0].revents)
+        eventfd_read(m_wake.Get(), &count);
+    lock.lock();
+    m_lookDue = sources[1].revents != 0;
 }
 
 void DiscReader::Look(Lock& lock)
@@ -99,7 +123,10 @@ void DiscReader::Look(Lock& lock)
         m_mechanism->MoveTray(*trayRequest);
     const Contents contents = m_mechanism->Look();
     lock.lock();
-    m_nextLook = Clock::now() + kLookInterval;
+    m_lookDue = false;
+    m_nextLook.reset();
+    if (const auto patience = m_mechanism->GetLookPatience())
+        m_nextLook = Clock::now() + *patience;
     // A tray that is about to move makes this look stale.
     if (m_trayRequest || std::exchange(m_contents, contents) == contents)
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/base/unique_fd.h"
 #include "platform/media/cdaudio/mechanism.h"
 #include "platform/media/cdaudio/route.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,7 +15,8 @@ namespace cdaudio {
 
 // Works a drive's mechanism on a thread of its own: watches the tray and reads ahead along a route.
 // No member waits for the mechanism, and each may be called on any thread; m_mutex guards all
-// data and is never held while the mechanism works.
+// data and is never held while the mechanism works. With nothing to read, the thread sleeps until a
+// member wants it or the mechanism signals a change.
 class DiscReader {
 public:
     static constexpr int kAttemptsPerSector = 3;
@@ -39,6 +40,8 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     void Run();
+    void Wake();
+    void AwaitChange(Lock& lock);
     void Look(Lock& lock);
     void ReadAhead(Lock& lock);
     void ReadOrSkip(Sector start, std::span<std::byte> sound, std::uint64_t routeSerial);
@@ -48,11 +51,14 @@ private:
     const std::unique_ptr<Mechanism> m_mechanism;
     const std::function<void()> m_onChange;
 
+    const UniqueFd m_wake;
+
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::optional<Contents> m_contents;
     std::optional<bool> m_trayRequest;
-    Clock::time_point m_nextLook;
+    // By the mechanism's signal, and when its patience runs out.
+    bool m_lookDue = true;
+    std::optional<Clock::time_point> m_nextLook;
     Route m_route;
     std::uint64_t m_routeSerial = 0;
     Sector m_sectorsRead = 0;

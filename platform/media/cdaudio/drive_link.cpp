@@ -59,6 +59,15 @@ bool DriveLink::IsLost() const
     return m_lost;
 }
 
+std::optional<Report> DriveLink::GetRestingState() const
+{
+    const Lock lock(m_mutex);
+    if (m_lost || !IsAnswered() || !m_told || m_told->mode == DriveMode::Playing ||
+        m_told->mode == DriveMode::Looking)
+        return {};
+    return m_told;
+}
+
 std::optional<Report> DriveLink::AwaitAnswer(Lock& lock, std::chrono::milliseconds patience)
 {
     m_heard.wait_for(lock, patience, [this] { return m_lost || IsAnswered(); });
@@ -72,6 +81,8 @@ void DriveLink::Listen()
             break;
         if (report->kind == Report::Kind::Reply)
             TakeReply(*report);
+        else if (report->kind == Report::Kind::Change)
+            TakeChange(*report);
         else
             EndPlay(!report->error);
     }
@@ -89,10 +100,24 @@ void DriveLink::TakeReply(const Report& reply)
     if (m_askedPlay && !reply.error)
         m_runningPlay = std::exchange(m_askedPlay, {});
     m_reply = reply;
+    RememberState(reply);
     m_heard.notify_one();
     lock.unlock();
     if (cutShort)
         EndPlay(false);
+}
+
+void DriveLink::TakeChange(const Report& change)
+{
+    const Lock lock(m_mutex);
+    RememberState(change);
+}
+
+void DriveLink::RememberState(Report report)
+{
+    // The error belongs to the request that was answered, not to the drive.
+    report.error = 0;
+    m_told = report;
 }
 
 void DriveLink::EndPlay(bool successful)

@@ -25,6 +25,9 @@ public:
     // `ended` hears of the end of a play that is accepted; the loss of the process is a failure.
     std::optional<Report> Ask(Request request, mci::PlayEnded ended = {});
     bool IsLost() const;
+    // What the process last told of a drive that rests, when it owes no answer; nothing while the
+    // drive plays or has yet to look.
+    std::optional<Report> GetRestingState() const;
 
 private:
     using Lock = std::unique_lock<std::mutex>;
@@ -33,6 +36,8 @@ private:
     std::optional<Report> AwaitAnswer(Lock& lock, std::chrono::milliseconds patience);
     void Listen();
     void TakeReply(const Report& reply);
+    void TakeChange(const Report& change);
+    void RememberState(Report report);
     void EndPlay(bool successful);
 
     const UniqueFd m_socket;
@@ -41,6 +46,7 @@ private:
     std::condition_variable m_heard;
     std::uint32_t m_serial = 0;
     std::optional<Report> m_reply;
+    std::optional<Report> m_told;
     mci::PlayEnded m_askedPlay;
     mci::PlayEnded m_runningPlay;
     bool m_lost = false;

@@ -44,6 +44,7 @@ private:
             eventfd_read(m_wake.Get(), &count);
         if (const std::optional<MciError> outcome = m_drive.CatchUp())
             Send(m_client.Get(), Report{.kind = Report::Kind::PlayEnded, .error = *outcome});
+        TellChange();
         // A client that has closed is seen off before the next one is looked at.
         if (client.revents)
             ServeRequest();
@@ -54,7 +55,7 @@ private:
     void ServeRequest()
     {
         if (const auto request = Receive<Request>(m_client.Get()))
-            Answer(m_client, request->serial, m_drive.Obey(*request));
+            m_told = Answer(m_client, request->serial, m_drive.Obey(*request));
         else
             m_client.Reset();
     }
@@ -62,21 +63,36 @@ private:
     void Admit()
     {
         UniqueFd caller = desktop::Accept(m_listener);
-        Answer(caller, 0, m_client ? MCIERR_MUST_USE_SHAREABLE : 0);
-        if (!m_client)
+        const Report greeting = Answer(caller, 0, m_client ? MCIERR_MUST_USE_SHAREABLE : 0);
+        if (!m_client) {
             m_client = std::move(caller);
+            m_told = greeting;
+        }
     }
 
-    void Answer(const UniqueFd& peer, std::uint32_t serial, MciError error)
+    Report Answer(const UniqueFd& peer, std::uint32_t serial, MciError error)
     {
         Report reply = m_drive.Describe();
         reply.serial = serial;
         reply.error = error;
         Send(peer.Get(), reply);
+        return reply;
+    }
+
+    void TellChange()
+    {
+        Report state = m_drive.Describe();
+        if (!m_client || (state.mode == m_told.mode && state.toc == m_told.toc))
+            return;
+        state.kind = Report::Kind::Change;
+        Send(m_client.Get(), state);
+        m_told = state;
     }
 
     UniqueFd m_listener;
     UniqueFd m_client;
+    // What the client was last told of the drive.
+    Report m_told;
     const UniqueFd m_wake{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
     Drive m_drive;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/media/cdaudio/toc.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +28,16 @@ public:
     virtual void MoveTray(bool open) = 0;
     // Fills `sound`, a whole number of sectors.
     virtual bool Read(Sector start, std::span<std::byte> sound) = 0;
+
+    // A descriptor that is readable while the tray or the disc may have changed since the last Look,
+    // which takes the signal; -1 when there is none.
+    virtual int GetChangeSignal() const { return -1; }
+    // How long the drive may go unlooked at, for the changes that no signal tells of; nothing when
+    // the signal tells of all.
+    virtual std::optional<std::chrono::milliseconds> GetLookPatience() const
+    {
+        return std::chrono::milliseconds(250);
+    }
 };
 
 // A device, or a .cue image.

@@ -23,9 +23,10 @@ struct Request {
 enum class DriveMode : std::uint32_t { Looking, TrayOpen, Stopped, Playing };
 
 // A new connection is greeted with a reply of serial 0, and every request gets a reply. A play that
-// ends by itself, well or badly, is reported once more.
+// ends by itself, well or badly, is reported once more, and so is a tray or a disc that has changed
+// by itself, so that nobody need ask a resting drive.
 struct Report {
-    enum class Kind : std::uint32_t { Reply, PlayEnded };
+    enum class Kind : std::uint32_t { Reply, PlayEnded, Change };
 
     Kind kind = Kind::Reply;
     std::uint32_t serial = 0;

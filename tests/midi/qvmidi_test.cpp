@@ -116,6 +116,20 @@ TEST_F(QvMidi, TheMapperMendsAMissingSoundFont)
     EXPECT_TRUE(m_server.WaitForSilence(Click(kStopButton)));
 }
 
+TEST_F(QvMidi, AloneLoadsTheSynthesiserAndDoesSoAsItStarts)
+{
+    const auto loadsSynthesiser = [](const rig::Process& player) {
+        const std::string maps = rig::ReadFile("/proc/" + std::to_string(player.Id()) + "/maps");
+        return maps.find("libfluidsynth") != std::string::npos;
+    };
+    const rig::Process midi({rig::ProgramPath("qvmidi")});
+    m_desktop.WaitForWindow("TrivaneMIDI");
+    EXPECT_TRUE(loadsSynthesiser(midi));
+    const rig::Process wave({rig::ProgramPath("qvwav")});
+    m_desktop.WaitForWindow("TrivaneWave");
+    EXPECT_FALSE(loadsSynthesiser(wave));
+}
+
 TEST_F(QvMidi, SaysWhenTheMapperIsNotInstalled)
 {
     const std::filesystem::path built = rig::ProgramPath("qvmidi");

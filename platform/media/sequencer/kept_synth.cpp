@@ -3,6 +3,7 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <future>
+#include <malloc.h>
 
 namespace sequencer {
 namespace {
@@ -18,6 +19,8 @@ std::unique_ptr<Synth> MakeReadySynth(const std::string& soundFont)
     // The instruments that a reset selects have their samples read now, not by the first play.
     if (synth)
         synth->Reset();
+    // Reading leaves this thread's heap full of small freed blocks, whose pages would stay resident.
+    malloc_trim(0);
     return synth;
 }
 

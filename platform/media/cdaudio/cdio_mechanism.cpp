@@ -22,16 +22,22 @@ using CdioHandle = std::unique_ptr<CdIo_t, decltype([](CdIo_t* handle) { cdio_de
 // The lead-out, lead-in and pause between a disc's music and a later session of data.
 constexpr Sector kSessionGap = 11400;
 
-// Tells of whatever comes and goes in the folders of these files: an image has no tray to watch.
+// Tells of whatever comes and goes in the folders of these files, and of those that their links lead
+// to: an image has no tray to watch.
 UniqueFd WatchFolders(const std::vector<std::string>& files)
 {
     constexpr std::uint32_t kChanges =
         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB;
     UniqueFd watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    for (const std::string& file : files) {
-        const std::string folder = std::filesystem::path(file).parent_path();
-        if (inotify_add_watch(watch.Get(), folder.empty() ? "." : folder.c_str(), kChanges) < 0)
-            return {};
+    for (const std::filesystem::path file : files) {
+        std::error_code ignored;
+        for (const auto& place : {file, std::filesystem::weakly_canonical(file, ignored)}) {
+            if (place.empty())
+                continue;
+            const std::filesystem::path folder = place.has_parent_path() ? place.parent_path() : ".";
+            if (inotify_add_watch(watch.Get(), folder.c_str(), kChanges) < 0)
+                return {};
+        }
     }
     return watch;
 }

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <pwd.h>
+#include <set>
 
 namespace {
 
@@ -74,6 +76,17 @@ std::string GetConfigHome()
     return JoinPath(user ? user->pw_dir : "/", ".config");
 }
 
+// Nothing reads a draft, and the next write of its file replaces it. One of a file that is seldom
+// written would stay for long without this.
+void RemoveDeadDraftsOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static auto& swept = *new std::set<std::string>;
+    const std::lock_guard guard(mutex);
+    if (swept.insert(folder).second)
+        ini::RemoveDeadDrafts(folder);
+}
+
 } // namespace
 
 std::string GetSettingsFolder()
@@ -81,5 +94,6 @@ std::string GetSettingsFolder()
     const std::string folder = JoinPath(GetConfigHome(), "trivane");
     WriteIfMissing(JoinPath(folder, "system.ini"), SystemProfile);
     WriteIfMissing(JoinPath(folder, "kdwin.ini"), ProgramsProfile);
+    RemoveDeadDraftsOnce(folder);
     return folder;
 }

@@ -56,7 +56,7 @@ bool CWaveRecorder::Start(CWnd& owner, CWnd& pump, CRiffWriter file, const std::
         m_input.Close();
         return Refuse(LoadString(IDS_CANNOT_WRITE));
     }
-    m_file = std::move(file);
+    m_file.emplace(std::move(file));
     m_fault = Fault::None;
     m_state = State::Opening;
     return true;

@@ -1,4 +1,5 @@
 #include "platform/ui/button.h"
+#include "platform/ui/message_box.h"
 #include "tests/rig/fake_media.h"
 #include "tests/rig/sandbox.h"
 #include "tests/rig/ui_rig.h"
@@ -138,7 +139,12 @@ TEST_F(Recorder, ARefusedStartLeavesAnExistingFileAsItWasAndMakesNoNewOne)
     const std::string newPath = rig::Sandbox() / "new.wav";
     const auto expectRefusal = [&](const char* text, std::optional<std::string> spacePath = std::nullopt) {
         for (const std::string& file : {path, newPath}) {
-            ui.ExpectBox(text);
+            ui.ExpectDialog([&](CDialog& box) {
+                EXPECT_THAT(box.GetDlgItem(IDC_MESSAGETEXT).GetWindowText(), testing::HasSubstr(text));
+                // Already, as the program may not outlive the box.
+                EXPECT_FALSE(std::filesystem::exists(newPath));
+                box.SendMessage(WM_COMMAND, IDOK);
+            });
             EXPECT_FALSE(owner.recorder.Start(owner, owner, CRiffWriter(file), spacePath.value_or(file), {}));
             ui.Settle();
         }

@@ -90,11 +90,6 @@ CRiffWriter::CRiffWriter(const std::string& path, std::uint64_t dataLimit, SyncF
         m_file.Reset();
 }
 
-CRiffWriter::~CRiffWriter()
-{
-    RemoveIfMade();
-}
-
 bool CRiffWriter::WriteHeader(const WaveFormat& format)
 {
     m_blockAlign = format.GetBlockAlign();
@@ -146,8 +141,10 @@ bool CRiffWriter::SyncData(int fd)
     return fdatasync(fd) == 0;
 }
 
-void CRiffWriter::RemoveIfMade()
+void CRiffWriter::Discard()
 {
+    m_syncer.reset();
     if (m_file && !m_madePath.empty() && IsSameFile(m_file.Get(), m_madePath))
         unlink(m_madePath.c_str());
+    m_file.Reset();
 }

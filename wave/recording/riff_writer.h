@@ -19,12 +19,12 @@ public:
     using SyncFile = std::function<bool(int fd)>;
 
     // Creates the file if there is none. One that exists stays as it is until WriteHeader succeeds;
-    // one that this writer made is removed again if it is dropped before that.
+    // one that this writer made is removed again if it is discarded or dropped before that.
     explicit CRiffWriter(const std::string& path, std::uint64_t dataLimit = kFormatLimit,
                          SyncFile sync = SyncData);
     CRiffWriter(CRiffWriter&&) = default;
     CRiffWriter& operator=(CRiffWriter&&) = delete;
-    ~CRiffWriter();
+    ~CRiffWriter() { Discard(); }
 
     bool IsOpen() const { return static_cast<bool>(m_file); }
     bool WriteHeader(const WaveFormat& format);
@@ -33,14 +33,14 @@ public:
     bool Write(std::span<const std::byte> samples);
     // Sets the exact sizes and waits for the disk.
     bool Finish();
+    // Closes the file unfinished.
+    void Discard();
 
     std::uint64_t GetDataSize() const { return m_dataSize; }
 
     static bool SyncData(int fd);
 
 private:
-    void RemoveIfMade();
-
     UniqueFd m_file;
     // Empty unless this writer made the file and has not written its header yet.
     std::string m_madePath;

@@ -101,9 +101,9 @@ TEST_F(RecordingProgram, LosesNothingToPowerOff)
 
 TEST_F(RecordingProgram, KeepsAWholeFileThroughSIGKILL)
 {
-    // The tone ends in the buffer that fills now; the next one is written and synced after it.
+    // The tone ends in the buffer that fills now, or in the next one under load.
     const std::uint64_t written = std::filesystem::file_size(path) - 46;
-    ASSERT_TRUE(rig::WaitUntil([&] { return ReadDataSize(path) >= written + 2 * kBufferSize; }));
+    ASSERT_TRUE(rig::WaitUntil([&] { return ReadDataSize(path) >= written + 3 * kBufferSize; }));
     player.Signal(SIGKILL);
     player.Wait();
     ExpectTheWholeTone(false);

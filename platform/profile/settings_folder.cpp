@@ -38,7 +38,7 @@ std::string InstalledProgramLine(const std::string& key, std::initializer_list<c
         for (const std::string& folder : Split(searchPath ? searchPath : "", ":")) {
             const std::string path = JoinPath(folder, program);
             if (path.starts_with('/') && access(path.c_str(), X_OK) == 0)
-                return key + '=' + path + '\n';
+                return std::string(key).append("=").append(path).append("\n");
         }
     }
     return {};
@@ -91,7 +91,7 @@ void RemoveDeadDraftsOnce(const std::string& folder)
 
 std::string GetSettingsFolder()
 {
-    const std::string folder = JoinPath(GetConfigHome(), "trivane");
+    std::string folder = JoinPath(GetConfigHome(), "trivane");
     WriteIfMissing(JoinPath(folder, "system.ini"), SystemProfile);
     WriteIfMissing(JoinPath(folder, "kdwin.ini"), ProgramsProfile);
     RemoveDeadDraftsOnce(folder);

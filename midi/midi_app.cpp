@@ -10,7 +10,7 @@ CMidiApp::CMidiApp() : CFilePlayerApp("qvmidi", kMidiPlayerClass)
     AddMidiImages();
 }
 
-CWnd* CMidiApp::CreatePlayer()
+std::unique_ptr<CWnd> CMidiApp::CreatePlayer()
 {
-    return new CMidiPlayer;
+    return std::make_unique<CMidiPlayer>();
 }

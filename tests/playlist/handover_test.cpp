@@ -75,7 +75,7 @@ TEST_F(PlaylistHandover, ASelectionGivesTheButtonBackWhenItEndsOrFails)
 
         media.files[PathOf(3)].openError = MCIERR_FILE_NOT_FOUND;
         Press(IDC_PL_PLAY);
-        ui.ExpectBox("");
+        ui.ExpectBox("The file was not found. It may have been moved, renamed or deleted.");
         Finish();
         EXPECT_EQ(Sounding() + PlayCaption(), "&Play");
 

@@ -118,7 +118,7 @@ TEST_F(RecordingProgram, LosesNothingToALogout)
 TEST_F(RecordingProgram, LosesNothingWhenTheDisplayGoes)
 {
     desktop.reset();
-    EXPECT_TRUE(player.Wait());
+    EXPECT_EQ(player.Wait(), 0);
     ExpectTheWholeTone();
 }
 

@@ -13,7 +13,8 @@ void AddCdStrings()
         {IDS_HELP,
          "TrivaneCD plays audio CDs. A disc starts as soon as it is in the drive, and plays on after Power "
          "Off unless you stop it first. The lamps CD 1 to CD 4 choose the drive. A drive can also be a disc "
-         "image: name its .cue file under [cdrom] in system.ini, in the settings folder.\n\n"
+         "image: name its .cue file under [cdrom] in system.ini, in the settings folder, and keep its .bin "
+         "file beside it under the same name.\n\n"
          "The Playlist button opens a dialog where you name the disc and its tracks and choose what is "
          "played. Up, Down and Enter go from one track's title to the next, and the right mouse button "
          "drags a line of the playlist. Done remembers it all for this disc.\n\n" PANEL_HELP},

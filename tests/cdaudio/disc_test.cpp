@@ -111,6 +111,8 @@ TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
         {.sheetFile = File::Pipe, .fault = MCIERR_IMAGE_SHEET_UNREADABLE, .seenByDiscTest = true},
         {.sheetFile = File::Zero, .fault = MCIERR_IMAGE_SHEET_UNREADABLE, .seenByDiscTest = true},
         {.sheet = file + "TRACK 01 AUDIO\nINDEX 01 00:05:00\n", .fault = MCIERR_IMAGE_TOO_SHORT},
+        {.sheet = file + "TRACK 01 AUDIO\nINDEX 01 00:05:00\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
         // Two seconds of data: the second track ends with it, and the third is not there.
         {.sheet = first + "TRACK 02 AUDIO\nINDEX 01 00:01:00\nTRACK 03 AUDIO\nINDEX 01 70:00:00\n",
          .end = 150},

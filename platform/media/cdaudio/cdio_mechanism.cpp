@@ -35,9 +35,16 @@ Contents ReadToc(CdIo_t* disc)
         lastSession = 0;
 
     const Sector dataEnd = cdio_get_track_lsn(disc, CDIO_CDROM_LEADOUT_TRACK);
+    const auto startsInData = [&](int index) {
+        return cdio_get_track_lsn(disc, static_cast<track_t>(first + index)) < dataEnd;
+    };
     int count = 0;
-    while (count < named && cdio_get_track_lsn(disc, static_cast<track_t>(first + count)) < dataEnd)
+    while (count < named && startsInData(count))
         ++count;
+    for (int index = count; index < named; ++index) {
+        if (startsInData(index))
+            return {.fault = MCIERR_IMAGE_DAMAGED};
+    }
     if (count == 0)
         return {.fault = MCIERR_IMAGE_TOO_SHORT};
 

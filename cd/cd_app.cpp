@@ -14,7 +14,7 @@ bool CCdApp::InitInstance()
 {
     if (ActivateRunningCopy(kCdPlayerClass))
         return false;
-    new CCdPlayer;
+    AdoptMainWindow(std::make_unique<CCdPlayer>());
     // The player may have been closed already, under a message box about its first disc.
     if (auto* const player = dynamic_cast<CCdPlayer*>(GetMainWnd()); player && m_nCmdShow != SW_HIDE)
         player->Activate();

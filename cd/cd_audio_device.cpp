@@ -41,8 +41,13 @@ CCdAudioDevice::CCdAudioDevice() : m_driveCount(cdrom::CountDrives())
 
 MciDeviceId CCdAudioDevice::Open(int drive, Report report)
 {
-    if (!cdrom::IsDiscInDrive(drive))
+    if (const cdrom::DiscTest test = cdrom::TestDisc(drive); !test.holdsDisc) {
+        if (test.isImage)
+            m_lastMciError = test.fault ? test.fault : MCIERR_CANNOT_LOAD_DRIVER;
+        if (test.fault && report == Report::Yes)
+            ReportError(test.fault);
         return 0;
+    }
     const mci::Answer opened = mci::OpenCdAudio(drive);
     m_lastMciError = opened.error;
     if (opened.error) {
@@ -95,7 +100,15 @@ MciError CCdAudioDevice::ToggleDoor(MciDeviceId device)
 
 bool CCdAudioDevice::IsMediaPresent(MciDeviceId device)
 {
-    return Query(device, MCI_STATUS_MEDIA_PRESENT) != 0;
+    MciError fault = 0;
+    return IsMediaPresent(device, fault);
+}
+
+bool CCdAudioDevice::IsMediaPresent(MciDeviceId device, MciError& fault)
+{
+    const mci::Answer answer = mci::Status(device, MCI_STATUS_MEDIA_PRESENT);
+    fault = answer.error;
+    return !answer.error && answer.value != 0;
 }
 
 bool CCdAudioDevice::IsPlaying(MciDeviceId device)

@@ -17,7 +17,8 @@ protected:
     virtual void ReportError(MciError error) = 0;
 
     enum class Report { No, Yes };
-    // The device's id, or 0. An empty drive is no error.
+    // The device's id, or 0. An empty drive is no error. An image that is no disc stores what is
+    // wrong with it as the last error, and one that is simply not there MCIERR_CANNOT_LOAD_DRIVER.
     MciDeviceId Open(int drive, Report report);
     static MciError Close(MciDeviceId device);
 
@@ -29,6 +30,8 @@ protected:
     static MciError ToggleDoor(MciDeviceId device);
 
     static bool IsMediaPresent(MciDeviceId device);
+    // Without a disc, an image may tell what keeps it from being one.
+    static bool IsMediaPresent(MciDeviceId device, MciError& fault);
     static bool IsPlaying(MciDeviceId device);
     static int GetTrackCount(MciDeviceId device);
     static Msf GetTrackLength(MciDeviceId device, int track);

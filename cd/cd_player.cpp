@@ -4,9 +4,11 @@
 #include "cd/playlist_dialog.h"
 #include "cd/resource.h"
 #include "platform/desktop/library.h"
+#include "platform/media/cd_drives.h"
 #include "shell/player_message_box.h"
 #include "shell/strings.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -42,6 +44,27 @@ int FindErrorString(MciError error)
         return IDS_NO_DISC_OR_DRIVER;
     case MCIERR_MUST_USE_SHAREABLE:
         return IDS_DRIVE_IN_USE;
+    default:
+        return 0;
+    }
+}
+
+// 0 for an error that is not an image's.
+int FindImageErrorString(MciError error)
+{
+    switch (error) {
+    case MCIERR_IMAGE_NO_DATA:
+        return IDS_IMAGE_NO_DATA;
+    case MCIERR_IMAGE_SHEET_UNREADABLE:
+        return IDS_IMAGE_SHEET_UNREADABLE;
+    case MCIERR_IMAGE_DATA_UNREADABLE:
+        return IDS_IMAGE_DATA_UNREADABLE;
+    case MCIERR_IMAGE_NO_TRACK:
+        return IDS_IMAGE_NO_TRACK;
+    case MCIERR_IMAGE_DAMAGED:
+        return IDS_IMAGE_DAMAGED;
+    case MCIERR_IMAGE_TOO_SHORT:
+        return IDS_IMAGE_TOO_SHORT;
     default:
         return 0;
     }
@@ -126,11 +149,28 @@ void CCdPlayer::Activate()
 void CCdPlayer::ReportError(MciError error)
 {
     IncModalDialog(+1);
-    if (const int text = FindErrorString(error))
+    if (const int imageText = FindImageErrorString(error)) {
+        m_toldFault = error;
+        const std::vector<std::string> drives = cdrom::ListDrives();
+        const std::string sheet = m_driveIndex < std::ssize(drives) ? drives[m_driveIndex] : "";
+        const std::string data = std::filesystem::path(cdrom::GetImageDataFile(sheet)).filename();
+        PlayerMessageBoxArgs(IDS_PRODUCT, imageText, {sheet, data}, MB_ICONINFORMATION, Beep::Yes,
+                             &GetLastActivePopup());
+    } else if (const int text = FindErrorString(error))
         PlayerMessageBox(IDS_PRODUCT, text, MB_ICONINFORMATION, Beep::Yes, &GetLastActivePopup());
     else
         DriverErrorBox(mci::GetErrorString(error), MB_OK, &GetLastActivePopup());
     IncModalDialog(-1);
+}
+
+// The poll finds a broken image at every tick. Each fault is told once, and again after the drive
+// has been well or empty; a hidden window leaves it to the first tick after it is shown.
+void CCdPlayer::TellImageFault(MciError fault)
+{
+    if (!FindImageErrorString(fault))
+        m_toldFault = 0;
+    else if (fault != m_toldFault && IsWindowVisible())
+        ReportError(fault);
 }
 
 bool CCdPlayer::Playlist()

@@ -37,6 +37,7 @@ private:
     bool OnInitDialog() override;
     void OnDestroy();
     void ReportError(MciError error) override;
+    void TellImageFault(MciError fault);
     void CloseDialog();
 
     // transport.cpp
@@ -120,6 +121,9 @@ private:
     bool m_playResult = false;
     bool m_awaitingNotice = false;
     bool m_sliderHeld = false;
+
+    // The image error last told of the drive in use.
+    MciError m_toldFault = 0;
 
     bool m_pollBusy = false;
     bool m_switchBusy = false;

@@ -13,16 +13,22 @@ bool CCdPlayer::OpenDrive(Report report)
 {
     m_device = Open(m_driveIndex, report);
     EnableControl(IDC_EJECT, m_device != 0);
+    if (!m_device)
+        TellImageFault(m_lastMciError);
     return m_device != 0;
 }
 
 // A drive that is still reading its disc's contents is left to the poll.
 void CCdPlayer::StartDrive(Report report)
 {
-    if (OpenDrive(report) && IsMediaPresent(m_device))
+    MciError fault = 0;
+    if (OpenDrive(report) && IsMediaPresent(m_device, fault)) {
         LoadDisc();
-    else
-        ShowNoDisc();
+        return;
+    }
+    ShowNoDisc();
+    if (m_device)
+        TellImageFault(fault);
 }
 
 void CCdPlayer::OnDiscArrived()
@@ -41,6 +47,7 @@ void CCdPlayer::OnDiscRemoved()
 void CCdPlayer::LoadDisc()
 {
     EnableTransport(true);
+    m_toldFault = 0;
     m_discLoaded = true;
     m_paused = false;
     Display().StopBlink();
@@ -109,6 +116,7 @@ void CCdPlayer::SwitchDrive()
 {
     ForgetDisc();
     Close(std::exchange(m_device, 0));
+    m_toldFault = 0;
     StartDrive(Report::Yes);
     InvalidateRect(LedArea());
 }

@@ -23,7 +23,8 @@ void CCdPlayer::OnTimer(const Message& tick)
 
 void CCdPlayer::PollDrive()
 {
-    const bool present = IsMediaPresent(m_device);
+    MciError fault = 0;
+    const bool present = IsMediaPresent(m_device, fault);
     if (present && !m_discLoaded) {
         OnDiscArrived();
     } else if (!present && m_discLoaded) {
@@ -31,6 +32,8 @@ void CCdPlayer::PollDrive()
     } else {
         if (present)
             FollowDrive();
+        else
+            TellImageFault(fault);
         Display().SetIcon(GetStateIcon());
     }
 }

@@ -23,6 +23,13 @@ constexpr int IDC_CDLIST_DONE = 1047;
 constexpr int IDS_NOT_AUDIO_TRACK = 1120;
 constexpr int IDS_NO_DRIVE = 1121;
 constexpr int IDS_NO_DISC_OR_DRIVER = 1122;
+// What keeps a disc image from playing: the image's path, then the name of its data.
+constexpr int IDS_IMAGE_NO_DATA = 1123;
+constexpr int IDS_IMAGE_SHEET_UNREADABLE = 1124;
+constexpr int IDS_IMAGE_DATA_UNREADABLE = 1125;
+constexpr int IDS_IMAGE_NO_TRACK = 1126;
+constexpr int IDS_IMAGE_DAMAGED = 1127;
+constexpr int IDS_IMAGE_TOO_SHORT = 1128;
 constexpr int IDS_DRIVE_IN_USE = 1631;
 constexpr int IDS_NO_DISC = 1632;
 constexpr int IDS_NO_CD_TRACK = 1633;

@@ -13,13 +13,22 @@ void AddCdStrings()
         {IDS_HELP,
          "TrivaneCD plays audio CDs. A disc starts as soon as it is in the drive, and plays on after Power "
          "Off unless you stop it first. The lamps CD 1 to CD 4 choose the drive. A drive can also be a disc "
-         "image: name its .cue file under [cdrom] in system.ini, in the settings folder.\n\n"
+         "image: name its .cue file under [cdrom] in system.ini, in the settings folder, and keep its .bin "
+         "file beside it under the same name.\n\n"
          "The Playlist button opens a dialog where you name the disc and its tracks and choose what is "
          "played. Up, Down and Enter go from one track's title to the next, and the right mouse button "
          "drags a line of the playlist. Done remembers it all for this disc.\n\n" PANEL_HELP},
         {IDS_NOT_AUDIO_TRACK, "The track is not an audio track and cannot be played."},
         {IDS_NO_DRIVE, "MSCDEX or CD-ROM drive device driver is not installed."},
         {IDS_NO_DISC_OR_DRIVER, "CD not inserted into drive or CD Audio MCI Driver not installed."},
+        {IDS_IMAGE_NO_DATA, "The disc image %s has no data. Its data must lie beside it, in %s."},
+        {IDS_IMAGE_SHEET_UNREADABLE,
+         "The disc image %s cannot be read: it is not a file, or you may not read it."},
+        {IDS_IMAGE_DATA_UNREADABLE,
+         "The data of the disc image %s cannot be read: %s is not a file, or you may not read it."},
+        {IDS_IMAGE_NO_TRACK, "The disc image %s names no track."},
+        {IDS_IMAGE_DAMAGED, "The sheet of the disc image %s cannot be understood. It may be damaged."},
+        {IDS_IMAGE_TOO_SHORT, "The data of the disc image %s, %s, ends before the first track."},
         {IDS_DRIVE_IN_USE, "The CD Audio device is in use by another application.  "
                            "Wait till it is finished, and then try again."},
         {IDS_NO_DISC, "No Disc"},

@@ -11,9 +11,9 @@ CMidiApp::CMidiApp() : CFilePlayerApp("qvmidi", kMidiPlayerClass)
     AddMidiImages();
 }
 
-CWnd* CMidiApp::CreatePlayer()
+std::unique_ptr<CWnd> CMidiApp::CreatePlayer()
 {
     // The SoundFont is read while the window is built.
     mci::PreloadSequencer();
-    return new CMidiPlayer;
+    return std::make_unique<CMidiPlayer>();
 }

@@ -7,5 +7,5 @@ public:
     CMidiApp();
 
 private:
-    CWnd* CreatePlayer() override;
+    std::unique_ptr<CWnd> CreatePlayer() override;
 };

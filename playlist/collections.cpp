@@ -29,14 +29,13 @@ std::vector<std::string> ReadValues(const CProfile& profile, std::string_view se
 }
 
 // Writes in place, so that comments between the keys stay where they are, and then deletes the keys
-// that a reader would otherwise go on to.
-void WriteValues(CProfile& profile, std::string_view section, const std::vector<std::string>& values,
-                 int limit = INT_MAX)
+// that a reader would otherwise go on to, also those past the readers' limit that a longer list left.
+void WriteValues(CProfile& profile, std::string_view section, const std::vector<std::string>& values)
 {
     int key = 1;
     for (const std::string& value : values)
         profile.WriteString(section, std::to_string(key++), value);
-    for (; key <= limit && !profile.GetString(section, std::to_string(key)).empty(); ++key)
+    for (; !profile.GetString(section, std::to_string(key)).empty(); ++key)
         profile.DeleteKey(section, std::to_string(key));
 }
 
@@ -60,7 +59,7 @@ bool SaveCollection(CProfile& profile, const std::string& name, const CPlaylist&
         paths = ReadValues(profile, SectionOf(name), kMaxPlaylistEntries);
     for (int index = superseded.value_or(0); index < playlist.GetCount(); ++index)
         paths.push_back(playlist.GetPathAt(index));
-    WriteValues(profile, SectionOf(name), paths, kMaxPlaylistEntries);
+    WriteValues(profile, SectionOf(name), paths);
     return batch.Commit();
 }
 

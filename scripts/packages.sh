@@ -1,7 +1,11 @@
 # The Debian 12 packages that the other scripts need, and how they get them. Sourced, not run.
 
+# An entry "a|b" is met by either package, and installs a.
+# libfluidsynth-dev takes either JACK's headers. Left to choose, apt takes those of JACK 1, whose library
+# cannot stay beside the JACK 2 one that desktops and their players have; a machine with JACK 1's keeps them.
 build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-    fonts-liberation2 libpulse-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libcdio-dev pulseaudio-utils)
+    fonts-liberation2 libpulse-dev libsndfile1-dev libfluidsynth-dev 'libjack-jackd2-dev|libjack-dev'
+    timgm6mb-soundfont libcdio-dev pulseaudio-utils)
 
 rig_packages=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils x11-apps)
 
@@ -17,11 +21,21 @@ sound_server_package() {
     command -v pulseaudio >/dev/null || command -v pipewire-pulse >/dev/null || echo pulseaudio
 }
 
-install_missing() {
-    local package missing=() as_root=()
-    for package in "$@"; do
-        is_installed "$package" || missing+=("$package")
+# The packages that the entries need and the machine lacks, one a line.
+missing_packages() {
+    local entry choice choices
+    for entry in "$@"; do
+        IFS='|' read -ra choices <<<"$entry"
+        for choice in "${choices[@]}"; do
+            ! is_installed "$choice" || continue 2
+        done
+        echo "${choices[0]}"
     done
+}
+
+install_missing() {
+    local missing as_root=()
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -gt 0 ] || return 0
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     echo "Installing ${missing[*]}"

@@ -62,7 +62,6 @@ protected:
     bool m_displayOn = true;
 
 private:
-    void PostNcDestroy() override { delete this; }
     void BindButtons();
     void StoreSettings();
     void OnPaint();

@@ -12,9 +12,24 @@ int PlayerMessageBox(int captionId, int textId, unsigned style, Beep beep, CWnd*
 int PlayerMessageBoxArg(int captionId, int textId, const std::string& argument, unsigned style, Beep beep,
                         CWnd* owner)
 {
+    return PlayerMessageBoxArgs(captionId, textId, {argument}, style, beep, owner);
+}
+
+int PlayerMessageBoxArgs(int captionId, int textId, std::initializer_list<std::string_view> arguments,
+                         unsigned style, Beep beep, CWnd* owner)
+{
+    std::string text = LoadString(textId);
+    std::size_t at = 0;
+    // An argument that holds a "%s" of its own is left as it is.
+    for (const std::string_view argument : arguments) {
+        if (at = text.find("%s", at); at == text.npos)
+            break;
+        text.replace(at, 2, argument);
+        at += argument.size();
+    }
     if (beep == Beep::Yes)
         MessageBeep();
-    return MessageBox(owner, ReplaceFirst(LoadString(textId), "%s", argument), LoadString(captionId), style);
+    return MessageBox(owner, text, LoadString(captionId), style);
 }
 
 int DriverErrorBox(const std::string& text, unsigned style, CWnd* owner)

@@ -10,7 +10,7 @@ CWaveApp::CWaveApp() : CFilePlayerApp("qvwav", kWavePlayerClass)
     AddWaveImages();
 }
 
-CWnd* CWaveApp::CreatePlayer()
+std::unique_ptr<CWnd> CWaveApp::CreatePlayer()
 {
-    return new CWavePlayer;
+    return std::make_unique<CWavePlayer>();
 }

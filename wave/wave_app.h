@@ -7,5 +7,5 @@ public:
     CWaveApp();
 
 private:
-    CWnd* CreatePlayer() override;
+    std::unique_ptr<CWnd> CreatePlayer() override;
 };

@@ -45,6 +45,7 @@ public:
     pid_t Spawn(std::vector<std::string> arguments) const
     {
         std::vector<char*> vector;
+        vector.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             vector.push_back(argument.data());
         vector.push_back(nullptr);

@@ -63,11 +63,11 @@ Presence& GetPresence()
 std::string GetRuntimeFolder()
 {
     if (const char* base = getenv("XDG_RUNTIME_DIR"); base && base[0] == '/') {
-        if (const std::string folder = JoinPath(base, "trivane"); MakePrivateFolder(folder))
+        if (std::string folder = JoinPath(base, "trivane"); MakePrivateFolder(folder))
             return folder;
     }
     const char* base = getenv("TMPDIR");
-    const std::string folder =
+    std::string folder =
         JoinPath(base && base[0] == '/' ? base : "/tmp", "trivane-" + std::to_string(geteuid()));
     return MakePrivateFolder(folder) ? folder : std::string();
 }

@@ -1,3 +1,10 @@
+// The window table that every process of the suite shares: class, owner, placement and visibility
+// of each top-level window, in a segment of shared memory under a lock. Finding a running player,
+// reading another window's rectangle and moving a stacked player ask only this table, never the
+// window's owner, so a frozen player cannot freeze another. Entries of a process that has died are
+// free again. A move or hide asked for by another process is marked pending until the owner has
+// seen it.
+
 #include "platform/desktop/window_table.h"
 
 #include "platform/desktop/mailbox.h"

@@ -27,8 +27,8 @@ public:
     COLORREF GetPixel(Point point) const;
     bool operator==(const CBitmap&) const = default;
 
-    Pixel* Row(int y) { return m_pixels.data() + y * m_size.width; }
-    const Pixel* Row(int y) const { return m_pixels.data() + y * m_size.width; }
+    Pixel* Row(int y) { return m_pixels.data() + std::ptrdiff_t{y} * m_size.width; }
+    const Pixel* Row(int y) const { return m_pixels.data() + std::ptrdiff_t{y} * m_size.width; }
 
     static constexpr Pixel ToPixel(COLORREF color) { return 0xFF000000 | SwapRedAndBlue(color); }
 

@@ -12,6 +12,7 @@
 #include <linux/cdrom.h>
 #include <map>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -77,13 +78,23 @@ int CountDrives()
     return static_cast<int>(ListDrives().size());
 }
 
-bool IsDiscInDrive(int drive)
+DiscTest TestDisc(int drive)
 {
     const std::vector<std::string> drives = ListDrives();
     if (drive < 0 || drive >= std::ssize(drives))
-        return false;
+        return {};
     const std::string& path = drives[drive];
-    return IsImage(path) ? HoldsDisc(path) : AskDevice(path);
+    if (!IsImage(path))
+        return {.holdsDisc = AskDevice(path)};
+    const MciError verdict = CheckImage(path);
+    return {.holdsDisc = verdict == 0,
+            .isImage = true,
+            .fault = verdict == MCIERR_CANNOT_LOAD_DRIVER ? 0 : verdict};
+}
+
+bool IsDiscInDrive(int drive)
+{
+    return TestDisc(drive).holdsDisc;
 }
 
 bool IsImage(const std::string& path)
@@ -96,10 +107,27 @@ std::string GetImageDataFile(const std::string& path)
     return fs::path(path).replace_extension(path.ends_with("CUE") ? "BIN" : "bin");
 }
 
+MciError CheckImage(const std::string& path)
+{
+    struct stat sheet {};
+    if (stat(path.c_str(), &sheet) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? MCIERR_CANNOT_LOAD_DRIVER
+                                                   : MCIERR_IMAGE_SHEET_UNREADABLE;
+    if (!S_ISREG(sheet.st_mode) || access(path.c_str(), R_OK) != 0)
+        return MCIERR_IMAGE_SHEET_UNREADABLE;
+    const std::string data = GetImageDataFile(path);
+    struct stat file {};
+    if (stat(data.c_str(), &file) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? MCIERR_IMAGE_NO_DATA : MCIERR_IMAGE_DATA_UNREADABLE;
+    if (!S_ISREG(file.st_mode) || access(data.c_str(), R_OK) != 0)
+        return MCIERR_IMAGE_DATA_UNREADABLE;
+    return 0;
+}
+
 bool HoldsDisc(const std::string& path)
 {
     if (IsImage(path))
-        return access(path.c_str(), R_OK) == 0 && access(GetImageDataFile(path).c_str(), R_OK) == 0;
+        return CheckImage(path) == 0;
     const UniqueFd device(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     return device && ioctl(device.Get(), CDROM_DRIVE_STATUS, CDSL_CURRENT) == CDS_DISC_OK;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/mci.h"
+
 #include <string>
 #include <vector>
 
@@ -13,12 +15,25 @@ constexpr int kMaxDrives = 26;
 std::vector<std::string> ListDrives();
 bool IsCdRomDrive(int drive);
 int CountDrives();
-// A device that is slow to answer counts as empty until it has answered.
+
+// What a look into a drive finds. A device that is slow to answer counts as empty until it has answered.
+struct DiscTest {
+    bool holdsDisc = false;
+    bool isImage = false;
+    // What keeps an image from being a disc; 0 when its sheet is simply not there.
+    MciError fault = 0;
+};
+DiscTest TestDisc(int drive);
 bool IsDiscInDrive(int drive);
 
 bool IsImage(const std::string& path);
-// The .bin file that belongs to a .cue file.
+// The one place of an image's data, whatever its sheet says: the .bin file of the sheet's own name
+// beside it, or .BIN beside a .CUE.
 std::string GetImageDataFile(const std::string& path);
+// 0 when the sheet and its data are files that may be read, MCIERR_CANNOT_LOAD_DRIVER when there is
+// no sheet, which is an empty drive, and else what is wrong. Opens neither, so that a pipe or a
+// device in their place holds nobody up.
+MciError CheckImage(const std::string& path);
 // Whether the drive holds a disc, however long it takes to say.
 bool HoldsDisc(const std::string& path);
 

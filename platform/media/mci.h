@@ -26,6 +26,13 @@ constexpr MciError MCIERR_INVALID_FILE = 296;
 constexpr MciError MCIERR_FILE_READ = 348;
 constexpr MciError MCIERR_NO_SOUND_SERVER = 512;
 constexpr MciError MCIERR_NO_SOUNDFONT = 513;
+// What keeps a disc image from being a disc.
+constexpr MciError MCIERR_IMAGE_NO_DATA = 520;
+constexpr MciError MCIERR_IMAGE_SHEET_UNREADABLE = 521;
+constexpr MciError MCIERR_IMAGE_DATA_UNREADABLE = 522;
+constexpr MciError MCIERR_IMAGE_NO_TRACK = 523;
+constexpr MciError MCIERR_IMAGE_DAMAGED = 524;
+constexpr MciError MCIERR_IMAGE_TOO_SHORT = 525;
 
 // wParam of MM_MCINOTIFY.
 constexpr int MCI_NOTIFY_SUCCESSFUL = 1;

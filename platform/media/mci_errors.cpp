@@ -26,6 +26,12 @@ constexpr ErrorText ErrorTexts[] = {
      "There is no sound output. Check that the sound server (PulseAudio or PipeWire) is running."},
     {MCIERR_NO_SOUNDFONT, "No SoundFont could be loaded. Install a General MIDI SoundFont, or choose one "
                           "with MIDI Mapper."},
+    {MCIERR_IMAGE_NO_DATA, "The disc image has no data beside it."},
+    {MCIERR_IMAGE_SHEET_UNREADABLE, "The disc image cannot be read."},
+    {MCIERR_IMAGE_DATA_UNREADABLE, "The data of the disc image cannot be read."},
+    {MCIERR_IMAGE_NO_TRACK, "The disc image names no track."},
+    {MCIERR_IMAGE_DAMAGED, "The disc image is damaged."},
+    {MCIERR_IMAGE_TOO_SHORT, "The data of the disc image ends before its first track."},
 };
 
 } // namespace

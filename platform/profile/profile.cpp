@@ -87,7 +87,9 @@ struct CProfile::State {
     }
 };
 
-CProfile::CProfile(std::string fileName) : m_state(State::For(JoinPath(GetSettingsFolder(), fileName))) {}
+CProfile::CProfile(const std::string& fileName) : m_state(State::For(JoinPath(GetSettingsFolder(), fileName)))
+{
+}
 
 CProfile::~CProfile() = default;
 

@@ -12,7 +12,7 @@ std::string GetSettingsFolder();
 // keys and order survive a write. Every read sees what any process has written so far.
 class CProfile {
 public:
-    explicit CProfile(std::string fileName);
+    explicit CProfile(const std::string& fileName);
     ~CProfile();
 
     // An empty value is not a missing key.

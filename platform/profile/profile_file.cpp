@@ -3,11 +3,13 @@
 #include "platform/base/path.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -19,9 +21,18 @@ constexpr auto kLockPatience = 5s;
 constexpr auto kLockRetry = 1ms;
 constexpr int kMostLinks = 40;
 
+constexpr const char* kDraftSuffix = ".new";
+constexpr std::string_view kProfileExtension = ".ini";
+
 std::string HiddenSibling(const std::string& path, const char* suffix)
 {
     return JoinPath(GetFolder(path), '.' + GetFileTitle(path) + suffix);
+}
+
+// Writers of a file under any of its names agree on nothing but this file's lock.
+UniqueFd OpenLock(const std::string& path)
+{
+    return UniqueFd(open(HiddenSibling(path, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
 }
 
 // Also where the last link names a file that does not exist yet.
@@ -102,9 +113,7 @@ std::optional<std::string> ReadFile(const std::string& path)
     return text;
 }
 
-WriteLock::WriteLock(const std::string& path)
-    : m_path(FollowLinks(path)),
-      m_lock(open(HiddenSibling(path, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+WriteLock::WriteLock(const std::string& path) : m_path(FollowLinks(path)), m_lock(OpenLock(path))
 {
     if (m_lock && !WaitForLock(m_lock.Get(), m_path))
         m_lock.Reset();
@@ -118,7 +127,7 @@ bool WriteLock::Replace(std::string_view text) const
         return false;
 
     // The name is always the same, so writers that were killed leave no pile of drafts.
-    const std::string draft = HiddenSibling(m_path, ".new");
+    const std::string draft = HiddenSibling(m_path, kDraftSuffix);
     unlink(draft.c_str());
     const UniqueFd file(open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!file)
@@ -131,6 +140,42 @@ bool WriteLock::Replace(std::string_view text) const
     }
     SyncFolder(GetFolder(m_path));
     return true;
+}
+
+void RemoveDeadDrafts(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        names.push_back(entry.path().filename());
+    for (const std::string& name : names) {
+        if (!name.starts_with('.') || !name.ends_with(kDraftSuffix))
+            continue;
+        const std::string_view file =
+            std::string_view(name).substr(1, name.size() - 1 - strlen(kDraftSuffix));
+        if (!file.ends_with(kProfileExtension))
+            continue;
+        const std::string draft = JoinPath(folder, name);
+        // The file is written under its own name, and through any link of the folder that leads to it.
+        std::vector<std::string> writers{JoinPath(folder, file)};
+        for (const std::string& other : names) {
+            const std::string link = JoinPath(folder, other);
+            if (fs::is_symlink(link, error) &&
+                fs::equivalent(HiddenSibling(FollowLinks(link), kDraftSuffix), draft, error))
+                writers.push_back(link);
+        }
+        std::vector<UniqueFd> locks;
+        for (const std::string& writer : writers) {
+            UniqueFd lock = OpenLock(writer);
+            if (!lock || flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+                break;
+            locks.push_back(std::move(lock));
+        }
+        // With none of them writing, the draft is what a killed one left.
+        if (locks.size() == writers.size())
+            unlink(draft.c_str());
+    }
 }
 
 } // namespace ini

@@ -40,4 +40,8 @@ private:
     UniqueFd m_lock;
 };
 
+// Removes the drafts that writers of the folder's profiles left when they were killed. A draft that
+// a live writer holds stays.
+void RemoveDeadDrafts(const std::string& folder);
+
 } // namespace ini

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <pwd.h>
+#include <set>
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string InstalledProgramLine(const std::string& key, std::initializer_list<c
         for (const std::string& folder : Split(searchPath ? searchPath : "", ":")) {
             const std::string path = JoinPath(folder, program);
             if (path.starts_with('/') && access(path.c_str(), X_OK) == 0)
-                return key + '=' + path + '\n';
+                return std::string(key).append("=").append(path).append("\n");
         }
     }
     return {};
@@ -74,12 +76,24 @@ std::string GetConfigHome()
     return JoinPath(user ? user->pw_dir : "/", ".config");
 }
 
+// Nothing reads a draft, and the next write of its file replaces it. One of a file that is seldom
+// written would stay for long without this.
+void RemoveDeadDraftsOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static auto& swept = *new std::set<std::string>;
+    const std::lock_guard guard(mutex);
+    if (swept.insert(folder).second)
+        ini::RemoveDeadDrafts(folder);
+}
+
 } // namespace
 
 std::string GetSettingsFolder()
 {
-    const std::string folder = JoinPath(GetConfigHome(), "trivane");
+    std::string folder = JoinPath(GetConfigHome(), "trivane");
     WriteIfMissing(JoinPath(folder, "system.ini"), SystemProfile);
     WriteIfMissing(JoinPath(folder, "kdwin.ini"), ProgramsProfile);
+    RemoveDeadDraftsOnce(folder);
     return folder;
 }

@@ -110,6 +110,18 @@ bool CWinApp::Start(std::string commandLine, ShowCommand show)
     return InitInstance();
 }
 
+CWnd& CWinApp::AdoptMainWindow(std::unique_ptr<CWnd> window)
+{
+    m_mainWindow = std::move(window);
+    return *m_mainWindow;
+}
+
+void CWinApp::ReleaseWindow(const CWnd& window)
+{
+    if (g_application && g_application->m_mainWindow.get() == &window)
+        g_application->m_mainWindow.reset();
+}
+
 void CWinApp::OnHelp()
 {
     if (!m_help)

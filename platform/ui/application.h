@@ -25,9 +25,14 @@ public:
     // What ID_HELP does when no window handles it.
     void OnHelp();
 
+    // Called by the loop once a window is destroyed and no handler runs on it.
+    static void ReleaseWindow(const CWnd& window);
+
 protected:
     // False ends the program at once.
     virtual bool InitInstance() = 0;
+    // The application owns its main window until the window has been destroyed.
+    CWnd& AdoptMainWindow(std::unique_ptr<CWnd> window);
 
     // The arguments joined by blanks.
     std::string m_lpCmdLine;
@@ -37,5 +42,6 @@ private:
     std::string m_name;
     std::string m_operand;
     CProfile m_profile;
+    std::unique_ptr<CWnd> m_mainWindow;
     std::unique_ptr<CWnd> m_help;
 };

@@ -195,6 +195,8 @@ void CFileDialog::FillDrives()
     }
 }
 
+// A copy, since showing the folder refills the lists that it may come from.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void CFileDialog::ChangeFolder(std::string folder, int controlId)
 {
     if (const std::error_code error = ShowFolder(folder)) {

@@ -1,3 +1,10 @@
+// Mouse and keys, from the toolkit's events to the window layer's messages. Input is queued per
+// process and taken by the loop after the posted messages, so a posted command is always handled
+// before a click that came after it. The panels draw their own controls and get their input here
+// whole; the standard controls (lists, edits, combos) are the toolkit's widgets, and a filter puts
+// their input through the dialog's message map before the widget sees it. Also focus, capture and
+// the cursor.
+
 #include "platform/ui/input.h"
 
 #include "platform/gdi/resources.h"

@@ -1,3 +1,8 @@
+// CListBox on the toolkit's list widget: single or extended selection, tab stops, the gap mark
+// that a drag draws between lines, and lines of one fixed height, so that the drag's geometry can
+// be computed from the top index alone. Changes made by the program notify nobody; a user's
+// changes reach the dialog as notices through the window layer.
+
 #include "platform/ui/list_box.h"
 
 #include "platform/ui/toolkit.h"

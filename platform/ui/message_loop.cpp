@@ -1,4 +1,11 @@
+// The one message loop of a program, and the modal loops that run inside it. A turn takes the posted
+// messages first, then input, then the timers' ticks, and waits in the toolkit until the next timer
+// is due or something arrives. Nothing polls: a stopped player sleeps here. Windows that are
+// destroyed while a handler runs on them are deleted only once no handler runs at all. A test can
+// drive the loop itself (a LoopDriver) with a clock that it advances.
+
 #include "platform/desktop/messaging.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/toolkit.h"
@@ -189,6 +196,7 @@ void DeleteDestroyedWindows()
         CWnd* const window = g_destroyed.back();
         g_destroyed.pop_back();
         window->PostNcDestroy();
+        CWinApp::ReleaseWindow(*window);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/ui/x11.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QPalette>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>

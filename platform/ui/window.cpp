@@ -1,3 +1,9 @@
+// The window objects and their handles. Every window, control and dialog has a WindowState that the
+// CWnd owns; this file keeps the map from handle to state, so that a message for a window that is
+// gone finds nobody. Top-level windows of a class get a handle from the desktop's shared window
+// table, which other processes look up; the rest get private handles that only this process knows.
+// Here too: message maps searched before their base's, sending, posting, timers and window text.
+
 #include "platform/desktop/messaging.h"
 #include "platform/desktop/window_table.h"
 #include "platform/ui/application.h"

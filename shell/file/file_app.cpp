@@ -40,10 +40,10 @@ bool CFilePlayerApp::InitInstance()
             desktop::SendMessage(openFile, kHandOverPatience);
         return false;
     }
-    CWnd* const player = CreatePlayer();
+    CWnd& player = AdoptMainWindow(CreatePlayer());
     if (m_nCmdShow != SW_HIDE)
-        player->ShowWindow(SW_SHOW);
+        player.ShowWindow(SW_SHOW);
     if (!m_lpCmdLine.empty())
-        player->SendMessage(openFile);
+        player.SendMessage(openFile);
     return true;
 }

@@ -7,8 +7,7 @@ class CFilePlayerApp : public CPlayerApp {
 protected:
     CFilePlayerApp(const std::string& name, const char* className);
 
-    // The window deletes itself.
-    virtual CWnd* CreatePlayer() = 0;
+    virtual std::unique_ptr<CWnd> CreatePlayer() = 0;
 
 private:
     bool InitInstance() override;

@@ -30,6 +30,11 @@ void CFilePlayer::OnOpenFile(const Message& message)
         PlayerMessageBoxArg(IDS_PRODUCT, IDS_NO_SUCH_FILE, path, MB_ICONEXCLAMATION, Beep::No, this);
         return;
     }
+    // An entry past the limit would be played once and lost at the next start.
+    if (m_playlist.GetCount() >= kMaxPlaylistEntries) {
+        PlayerMessageBoxArg(IDS_PRODUCT, IDS_PLAYLIST_IS_FULL, path, MB_ICONEXCLAMATION, Beep::No, this);
+        return;
+    }
     Stop();
     m_playlist.Append(path);
     m_playlist.SetCurrent(m_playlist.GetCount());

@@ -10,6 +10,7 @@ constexpr int IDS_PLAYLIST_TITLE = 1643;
 // These are the same in both.
 constexpr int IDS_DIALOG_IS_OPEN = 1121;
 constexpr int IDS_NO_SUCH_FILE = 1122;
+constexpr int IDS_PLAYLIST_IS_FULL = 1123;
 constexpr int IDS_NO_TRACK = 1644;
 constexpr int IDS_NO_TITLE = 1645;
 

@@ -63,7 +63,7 @@ public:
         if (item == MCI_STATUS_MODE)
             return {0, m_drive.trayOpen ? MCI_MODE_OPEN : m_drive.playing ? MCI_MODE_PLAY : MCI_MODE_STOP};
         if (item == MCI_STATUS_MEDIA_PRESENT)
-            return {0, HasDisc()};
+            return {HasDisc() ? 0 : m_drive.fault, HasDisc()};
         if (!HasDisc() || track > count || (item == MCI_STATUS_LENGTH && !m_drive.measurable))
             return {MCIERR_DEVICE_NOT_READY};
         if (item == MCI_STATUS_NUMBER_OF_TRACKS)

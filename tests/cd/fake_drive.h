@@ -27,6 +27,8 @@ public:
     bool measurable = true;
     Tmsf position{1};
     MciError openError = 0;
+    // What an empty drive tells, as a broken image does.
+    MciError fault = 0;
     MciError playError = 0;
     // Every play asked for, as "3@0:31-6@0:00": track and time, and no end for the end of the disc.
     std::vector<std::string> plays;

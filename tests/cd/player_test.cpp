@@ -196,6 +196,35 @@ TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
     EXPECT_EQ(State(), "playing 1 at 0");
 }
 
+TEST_F(CdPlayer, TellsOnceByItsNameWhyAnImageCannotPlayAndLeavesTheOtherDriveAlone)
+{
+    Drive().Insert({60});
+    std::filesystem::remove(rig::Sandbox() / "disc0.bin");
+    const std::string sheet = rig::Sandbox() / "disc0.cue";
+    m_ui.ExpectBox("The disc image " + sheet + " has no data. Its data must lie beside it, in disc0.bin.");
+    Start();
+    Tick();
+    Tick();
+    EXPECT_EQ(State(), "no disc 0 at 0");
+    EXPECT_EQ(Control().GetDisplayText1(), "No Disc");
+
+    // Mended it plays, and broken anew it is told again, once.
+    Drive().Insert({60});
+    Tick();
+    EXPECT_EQ(State(), "playing 1 at 0");
+    Drive().fault = MCIERR_IMAGE_NO_TRACK;
+    Drive().Remove();
+    Tick();
+    m_ui.ExpectBox("The disc image " + sheet + " names no track.");
+    Tick();
+    Tick();
+    EXPECT_EQ(State(), "no disc 0 at 0");
+
+    m_drives[1].Insert({60});
+    Click(IDC_CD1 + 1);
+    EXPECT_EQ(State(), "playing 1 at 0");
+}
+
 TEST_F(CdPlayer, SaysSoWhenTheMachineHasNoDrive)
 {
     rig::NameCdDrives({});

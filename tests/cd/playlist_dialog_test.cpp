@@ -1,5 +1,8 @@
+#include "platform/base/text.h"
 #include "platform/ui/list_box.h"
 #include "tests/cd/player_fixture.h"
+
+#include <numeric>
 
 using testing::ElementsAre;
 
@@ -92,6 +95,35 @@ TEST_F(CdPlaylistDialog, HandsOverTheEditedListWithDoneButNotWithCancel)
     EXPECT_EQ(Stored("Playlist"), "5,2,3,");
     EndPlay();
     EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-3@0:00", "5@0:00-", "2@0:00-4@0:00"));
+}
+
+TEST_F(CdPlaylistDialog, ADropBelowTheBoxMovesTheLastVisibleLineOneDown)
+{
+    std::string playlist;
+    for (int track = 1; track <= 20; ++track)
+        playlist += std::to_string(track) + ",";
+    Start(std::vector<int>(20, 60), playlist.c_str());
+    int last = 0;
+    InDialog([&] {
+        const CListBox& box = List(IDC_CDLIST_ENTRIES);
+        last = box.GetClientRect().Height() / box.GetItemHeight() - 1;
+        ASSERT_GT(last, 0);
+        ASSERT_LT(last, 18);
+        m_ui.Mouse(box, WM_RBUTTONDOWN, OnLine(IDC_CDLIST_ENTRIES, last));
+        m_ui.Mouse(box, WM_MOUSEMOVE, {20, box.GetClientRect().bottom + 5});
+        m_ui.Mouse(box, WM_RBUTTONUP, {20, box.GetClientRect().bottom + 5});
+        EXPECT_EQ(Entries()[last], TwoDigits(last + 1) + "\tSong " + std::to_string(last + 2));
+        EXPECT_EQ(Entries()[last + 1], TwoDigits(last + 2) + "\tSong " + std::to_string(last + 1));
+        EXPECT_EQ(box.GetTopIndex(), 0);
+        Press(IDC_CDLIST_DONE);
+    });
+    std::vector<int> order(20);
+    std::iota(order.begin(), order.end(), 1);
+    std::swap(order[last], order[last + 1]);
+    std::string expected;
+    for (const int track : order)
+        expected += std::to_string(track) + ",";
+    EXPECT_EQ(Stored("Playlist"), expected);
 }
 
 TEST_F(CdPlaylistDialog, FillsUpToItsLimitAndClearsAfterAsking)

@@ -1,3 +1,4 @@
+#include "platform/media/cdaudio/toc.h"
 #include "tests/rig/cd_image.h"
 #include "tests/rig/program_rig.h"
 #include "tests/rig/sandbox.h"
@@ -69,6 +70,29 @@ TEST_F(Qvcd, PlaysTheDiscThatIsInTheTrayWhenItCloses)
     const rig::CdImage second = rig::WriteCdImage("disc", {{0.4}, {60}});
     m_desktop.Key("alt+e");
     EXPECT_TRUE(Hears(second.tracks[1], 0));
+}
+
+TEST_F(Qvcd, TellsOnceWhyABrokenImageCannotPlayAndPlaysWhatThereIsOfAShortOne)
+{
+    rig::NameCdDrives({"broken", "disc"});
+    // The drive lamps are in view.
+    rig::WriteFile(rig::SettingsFile("qvcd.ini"), "[Setting]\nLedDisplayMode=1\n");
+    rig::WriteFile("broken.bin", std::string(75 * cdaudio::kSectorBytes, '\1'));
+    rig::WriteFile("broken.cue", "FILE \"broken.bin\" BINARY\n");
+    const rig::CdImage disc = rig::WriteCdImage("disc", {{1}, {2}, {2}});
+    std::filesystem::resize_file(disc.binPath, 150 * cdaudio::kSectorBytes);
+    Launch();
+    ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }));
+    m_desktop.Key("Return");
+    ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
+
+    m_desktop.WaitForWindow("TrivaneCD").Activate();
+    m_desktop.Key("alt+x");
+    const auto heard = m_server.WaitForSamples(0, rig::Slice(disc.tracks[1], 900ms, 20ms));
+    EXPECT_TRUE(heard);
+    // The second track ends with the data, and the third has none.
+    EXPECT_TRUE(m_server.WaitForSilence(heard.value_or(0)));
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
 }
 
 } // namespace

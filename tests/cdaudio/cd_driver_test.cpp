@@ -1,5 +1,6 @@
 #include "platform/desktop/messaging.h"
 #include "platform/media/cd_time.h"
+#include "platform/media/cdaudio/toc.h"
 #include "platform/media/mci.h"
 #include "tests/rig/cd_image.h"
 #include "tests/rig/sandbox.h"
@@ -188,13 +189,38 @@ TEST_F(CdDriver, PlaysAgainAfterItsProcessOrTheSoundServerHasDied)
     EXPECT_TRUE(HearsTrack(3, 0));
 }
 
-TEST_F(CdDriver, AnswersOverAStuckDriveAndAFrozenProcess)
+TEST_F(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)
 {
-    // Opening a pipe that nobody writes never returns.
+    m_image = rig::WriteCdImage("disc", {{1}, {1}, {1}});
+    fs::resize_file(m_image.binPath, 150 * cdaudio::kSectorBytes);
+    Open();
+    ASSERT_TRUE(AwaitPresence(true));
+    EXPECT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 2u);
+    EXPECT_EQ(Status(MCI_STATUS_LENGTH, 2), (Msf{0, 1, 0}.Pack()));
+    const std::size_t mark = m_server.Mark();
+    ASSERT_EQ(Play({1}), 0u);
+    EXPECT_EQ(AwaitNotice(), MCI_NOTIFY_SUCCESSFUL);
+    m_server.WaitForSilence(m_server.Mark());
+    rig::Sound expected = m_image.tracks[0];
+    expected.insert(expected.end(), m_image.tracks[1].begin(), m_image.tracks[1].end());
+    EXPECT_TRUE(rig::WithoutSilence(m_server.Since(mark)) == expected);
+
+    rig::WriteFile("disc.cue", "FILE \"disc.bin\" BINARY\n");
+    EXPECT_TRUE(AwaitPresence(false));
+    EXPECT_TRUE(rig::WaitUntil(
+        [&] { return mci::Status(m_device, MCI_STATUS_MEDIA_PRESENT).error == MCIERR_IMAGE_NO_TRACK; }));
+}
+
+TEST_F(CdDriver, RefusesAPipeAndAnswersOverAFrozenProcess)
+{
+    // Opening a pipe that nobody writes would never return.
     const rig::CdImage image = rig::WriteCdImage("disc", {{1}});
     fs::remove(image.cuePath);
     ASSERT_EQ(mkfifo(image.cuePath.c_str(), 0600), 0);
     Open();
+    EXPECT_TRUE(rig::WaitUntil([&] {
+        return mci::Status(m_device, MCI_STATUS_MEDIA_PRESENT).error == MCIERR_IMAGE_SHEET_UNREADABLE;
+    }));
     EXPECT_EQ(Status(MCI_STATUS_MODE), MCI_MODE_NOT_READY);
     EXPECT_EQ(Play({1}), MCIERR_DEVICE_NOT_READY);
     EXPECT_EQ(mci::Stop(m_device), 0u);

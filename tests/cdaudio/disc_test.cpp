@@ -7,6 +7,7 @@
 #include <future>
 #include <gmock/gmock.h>
 #include <sanitizer/lsan_interface.h>
+#include <sys/stat.h>
 
 using namespace cdaudio;
 namespace fs = std::filesystem;
@@ -79,24 +80,80 @@ TEST(Image, IsReadBitForBitWithoutItsDataTracks)
     EXPECT_EQ(route.Ahead(route.Length()).start, toc.GetTrack(4).end);
 }
 
-TEST(Image, ThatIsDamagedIsAnEmptyDrive)
+// The data is what the disc test and the drive find by the one rule, whatever the sheet names.
+TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
 {
+    enum class File { Some, Missing, Pipe, Zero };
     const std::string file = "FILE \"disc.bin\" BINARY\n";
     const std::string first = file + "TRACK 01 AUDIO\nINDEX 01 00:00:00\n";
-    const std::string sheets[] = {
-        "",
-        "\xFF\xFE nonsense",
-        file,
-        first + "TRACK 02 AUDIO\nINDEX 01 00:00:00\n",
-        first + "TRACK 02 AUDIO\nINDEX 01 70:00:00\n",
-        first + "TRACK 02 AUDIO\nINDEX 01 soon\n",
-        first + "TRACK 02 VIDEO\n",
+    const struct {
+        std::string sheet;
+        File sheetFile = File::Some;
+        File data = File::Some;
+        MciError fault = 0;
+        // Of the sheet and the data files alone, which the disc test looks at.
+        bool seenByDiscTest = false;
+        Sector end = 0;
+    } cases[] = {
+        {.sheet = "", .fault = MCIERR_IMAGE_NO_TRACK},
+        {.sheet = file, .fault = MCIERR_IMAGE_NO_TRACK},
+        {.sheet = "\xFF\xFE nonsense", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = first + "TRACK 02 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = first + "TRACK 02 AUDIO\nINDEX 01 soon\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = first + "TRACK 02 VIDEO\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = first, .data = File::Missing, .fault = MCIERR_IMAGE_NO_DATA, .seenByDiscTest = true},
+        {.sheet = "FILE \"data.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
+         .data = File::Missing,
+         .fault = MCIERR_IMAGE_NO_DATA,
+         .seenByDiscTest = true},
+        {.sheet = first, .data = File::Pipe, .fault = MCIERR_IMAGE_DATA_UNREADABLE, .seenByDiscTest = true},
+        {.sheet = first, .data = File::Zero, .fault = MCIERR_IMAGE_DATA_UNREADABLE, .seenByDiscTest = true},
+        {.sheetFile = File::Pipe, .fault = MCIERR_IMAGE_SHEET_UNREADABLE, .seenByDiscTest = true},
+        {.sheetFile = File::Zero, .fault = MCIERR_IMAGE_SHEET_UNREADABLE, .seenByDiscTest = true},
+        {.sheet = file + "TRACK 01 AUDIO\nINDEX 01 00:05:00\n", .fault = MCIERR_IMAGE_TOO_SHORT},
+        {.sheet = file + "TRACK 01 AUDIO\nINDEX 01 00:05:00\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
+        // Two seconds of data: the second track ends with it, and the third is not there.
+        {.sheet = first + "TRACK 02 AUDIO\nINDEX 01 00:01:00\nTRACK 03 AUDIO\nINDEX 01 70:00:00\n",
+         .end = 150},
+        {.sheet = file + "TRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", .end = 150},
     };
-    rig::WriteCdImage("disc", {{2}});
     // The library keeps the file name of a sheet that it gives up on.
     const __lsan::ScopedDisabler libraryLeak;
-    for (const std::string& sheet : sheets)
-        EXPECT_FALSE(OpenMechanism(rig::WriteFile("disc.cue", sheet))->Look().toc.HasDisc()) << sheet;
+    const auto place = [](const std::string& name, File kind, const std::string& contents) {
+        const fs::path path = rig::Sandbox() / name;
+        fs::remove(path);
+        if (kind == File::Some)
+            rig::WriteFile(name, contents);
+        else if (kind == File::Pipe)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else if (kind == File::Zero)
+            fs::create_symlink("/dev/zero", path);
+    };
+    fs::remove(rig::Sandbox() / "data.bin");
+    for (const auto& [sheet, sheetFile, data, fault, seenByDiscTest, end] : cases) {
+        place("disc.cue", sheetFile, sheet);
+        place("disc.bin", data, std::string(150 * kSectorBytes, '\1'));
+        if (sheet.starts_with("FILE \"data.bin"))
+            rig::WriteFile("data.bin", std::string(150 * kSectorBytes, '\1'));
+        const std::string path = rig::Sandbox() / "disc.cue";
+
+        const Contents contents = OpenMechanism(path)->Look();
+        EXPECT_EQ(contents.fault, fault) << sheet;
+        EXPECT_EQ(contents.toc.Whole().end, end) << sheet;
+        EXPECT_EQ(cdrom::CheckImage(path), seenByDiscTest ? fault : 0) << sheet;
+    }
+}
+
+TEST(Image, IsFoundByItsOwnNameInAnySpelling)
+{
+    const std::string sheet = "FILE \"other.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    for (const auto& [name, data] : {std::pair{"Disc.Cue", "Disc.bin"}, {"DISC.CUE", "DISC.BIN"}}) {
+        rig::WriteFile(data, std::string(75 * kSectorBytes, '\1'));
+        const std::string path = rig::WriteFile(name, sheet);
+        EXPECT_EQ(cdrom::GetImageDataFile(path), rig::Sandbox() / data);
+        EXPECT_EQ(OpenMechanism(path)->Look().toc.Whole().end, 75) << name;
+    }
 }
 
 TEST(Image, LeavesTheDriveEmptyBetweenTwoDiscs)

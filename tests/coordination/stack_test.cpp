@@ -22,20 +22,13 @@ constexpr Point kPowerButton{24, 14};
 constexpr Point kMinimizeButton{24, 53};
 constexpr Point kCorner{100, 120};
 
-// A qvctl that stays loaded.
+// A qvctl that stays loaded. It starts with the first command, so that it too starts on the settings
+// that the test has written.
 class Controller {
 public:
-    Controller()
-    {
-        const std::string pipe = rig::Sandbox() / "commands";
-        mkfifo(pipe.c_str(), 0600);
-        m_process.emplace(rig::Arguments{"sh", "-c", R"(exec "$0" <"$1")", rig::ProgramPath("qvctl"), pipe},
-                          rig::Process::Output::Piped);
-        m_input.Reset(open(pipe.c_str(), O_WRONLY | O_CLOEXEC));
-    }
-
     std::string operator()(const std::string& command)
     {
+        Load();
         dprintf(m_input.Get(), "%s\n", command.c_str());
         const std::string line = m_process->Read();
         return line.substr(0, line.size() - 1);
@@ -43,6 +36,7 @@ public:
 
     std::optional<int> EndInput()
     {
+        Load();
         m_input.Reset();
         return m_process->Wait();
     }
@@ -53,6 +47,17 @@ public:
     }
 
 private:
+    void Load()
+    {
+        if (m_process)
+            return;
+        const std::string pipe = rig::Sandbox() / "commands";
+        mkfifo(pipe.c_str(), 0600);
+        m_process.emplace(rig::Arguments{"sh", "-c", R"(exec "$0" <"$1")", rig::ProgramPath("qvctl"), pipe},
+                          rig::Process::Output::Piped);
+        m_input.Reset(open(pipe.c_str(), O_WRONLY | O_CLOEXEC));
+    }
+
     std::optional<rig::Process> m_process;
     UniqueFd m_input;
 };
@@ -165,8 +170,8 @@ TEST_F(Stack, ADialogBlocksTheOthersUntilItsPlayerIsKilled)
 
 TEST_F(Stack, AControllerStartsShowsHidesAndClosesThePlayers)
 {
-    rig::WriteFile(rig::SettingsFile("qvremote.ini"), "[Player]\nPlayer2=" + rig::ProgramPath("qvwav") +
-                                                          "\nPlayer3=" + rig::ProgramPath("qvmidi"));
+    rig::WriteSettings("qvremote.ini", "[Player]\nPlayer2=" + rig::ProgramPath("qvwav") +
+                                           "\nPlayer3=" + rig::ProgramPath("qvmidi"));
     players.emplace_back(rig::Arguments{rig::ProgramPath("qvcd"), "--hidden"});
     ASSERT_TRUE(control.AwaitPlayer("CDPlayer"));
     control("startup");

@@ -130,7 +130,8 @@ TEST_F(QvMidi, AloneLoadsTheSynthesiserAndDoesSoAsItStarts)
     EXPECT_FALSE(loadsSynthesiser(wave));
 }
 
-TEST_F(QvMidi, SaysWhenTheMapperIsNotInstalled)
+// Its one box is the player's own, not the Mapper's.
+TEST_F(QvMidi, GivesABoxAndPlaysOnWhenTheMapperIsNotInstalled)
 {
     const std::filesystem::path built = rig::ProgramPath("qvmidi");
     const std::filesystem::path alone = rig::Sandbox() / "suite/bin/qvmidi";
@@ -141,6 +142,8 @@ TEST_F(QvMidi, SaysWhenTheMapperIsNotInstalled)
     ASSERT_TRUE(m_server.WaitForPitch(0, 440));
     ChooseMapper();
     EXPECT_TRUE(DismissBox("TrivaneMIDI"));
+    EXPECT_FALSE(m_desktop.FindWindow("MIDI Mapper"));
+    EXPECT_TRUE(m_server.WaitForPitch(m_server.Mark(), 440));
 }
 
 } // namespace

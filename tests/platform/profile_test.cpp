@@ -1,4 +1,5 @@
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_file.h"
 #include "tests/rig/child.h"
 #include "tests/rig/sandbox.h"
 
@@ -126,6 +127,23 @@ TEST(Profile, AKilledWriterLeavesAWholeFileAndNoLock)
         EXPECT_EQ(profile.GetInt("A", "first", -1), profile.GetInt("A", "last", -2));
         EXPECT_TRUE(profile.Find("A", "padding") == padding);
     }
+}
+
+TEST(Profile, TheFolderWhenFirstUsedKeepsNoDraftThatNoWriterHolds)
+{
+    const auto at = [](const char* name) { return rig::SettingsFile(name).string(); };
+    rig::WriteFile(at("test.ini"), "[A]\nk=1\n");
+    rig::WriteFile(at("linked.ini"), "[A]\n");
+    fs::create_symlink("linked.ini", at("alias.ini"));
+    const char* drafts[] = {".test.ini.new", ".gone.ini.new", ".held.ini.new", ".linked.ini.new",
+                            ".notes.new"};
+    for (const char* draft : drafts)
+        rig::WriteFile(at(draft), "[A]\nk=");
+    const ini::WriteLock writer(at("held.ini")), writerByLink(at("alias.ini"));
+
+    EXPECT_EQ(CProfile("test.ini").GetInt("A", "k", 0), 1);
+    for (const char* draft : drafts)
+        EXPECT_EQ(fs::exists(at(draft)), draft != drafts[0] && draft != drafts[1]) << draft;
 }
 
 TEST(Profile, ALinkAndItsPermissionsSurvive)

@@ -51,6 +51,13 @@ TEST_F(Collections, ComeBackWholeInListOrderUpToTheLimit)
     EXPECT_EQ(profile.GetString(longName, "120"), paths.back());
     paths.resize(99);
     EXPECT_EQ(Load(longName), paths);
+    // Written back as it came, the list leaves none of the keys that were never read.
+    CPlaylist loaded;
+    LoadCollection(profile, longName, loaded);
+    ASSERT_TRUE(SaveCollection(profile, longName, loaded));
+    EXPECT_EQ(profile.Find(longName, "99"), paths.back());
+    EXPECT_EQ(profile.Find(longName, "100"), std::nullopt);
+    EXPECT_EQ(profile.Find(longName, "120"), std::nullopt);
     EXPECT_THAT(Load(""), ElementsAre("/unnamed"));
     EXPECT_EQ(profile.GetString("D E F A U L T P L A Y L I S T", "1"), "/unnamed");
     EXPECT_THAT(Load("missing"), ElementsAre());

@@ -109,11 +109,27 @@ TEST(DragGeometry, DropsALineWhereItsGapSays)
         int top, count, line, y;
         std::optional<DropTarget> target;
     } cases[] = {
-        {0, 4, 0, 35, {{2, 0}}},     {0, 4, 3, 19, {{1, 0}}},  {0, 4, 1, 500, {{3, 0}}}, // a short list
-        {0, 4, 1, 10, {}},           {0, 4, 1, 29, {}},        {0, 4, 3, 500, {}},       // its own gaps
-        {3, 20, 10, -40, {{3, 3}}},  {3, 20, 0, 0, {{2, 2}}},  {3, 20, 3, -1, {}},       // the top edge
-        {3, 20, 10, 50, {{8, 4}}},   {3, 20, 4, 90, {{8, 3}}}, {3, 20, 7, 50, {}},       // the bottom edge
-        {15, 20, 2, 50, {{19, 15}}}, {15, 20, 19, 50, {}},                               // the list's end
+        // a short list, and the line's own gaps
+        {0, 4, 0, 35, {{2, 0}}},
+        {0, 4, 3, 19, {{1, 0}}},
+        {0, 4, 1, 500, {{3, 0}}},
+        {0, 4, 1, 10, {}},
+        {0, 4, 1, 29, {}},
+        {0, 4, 3, 500, {}},
+        // the top edge
+        {3, 20, 10, -40, {{3, 3}}},
+        {3, 20, 0, 0, {{2, 2}}},
+        {3, 20, 3, -1, {}},
+        // the bottom edge, from below it, from higher up and from the last visible line
+        {3, 20, 10, 50, {{8, 4}}},
+        {3, 20, 8, 500, {}},
+        {3, 20, 4, 90, {{8, 3}}},
+        {3, 20, 6, 50, {{8, 3}}},
+        {3, 20, 7, 50, {{8, 3}}},
+        // the list's end
+        {15, 20, 2, 50, {{19, 15}}},
+        {15, 20, 18, 50, {{19, 15}}},
+        {15, 20, 19, 50, {}},
     };
     for (const auto& [top, count, line, y, target] : cases) {
         const DragGeometry box{.itemHeight = 10, .visibleRows = 5, .topIndex = top, .lineCount = count};

@@ -75,7 +75,7 @@ TEST_F(PlaylistHandover, ASelectionGivesTheButtonBackWhenItEndsOrFails)
 
         media.files[PathOf(3)].openError = MCIERR_FILE_NOT_FOUND;
         Press(IDC_PL_PLAY);
-        ui.ExpectBox("");
+        ui.ExpectBox("The file was not found. It may have been moved, renamed or deleted.");
         Finish();
         EXPECT_EQ(Sounding() + PlayCaption(), "&Play");
 
@@ -85,6 +85,33 @@ TEST_F(PlaylistHandover, ASelectionGivesTheButtonBackWhenItEndsOrFails)
     ExpectStoppedOn(1);
     Click(IDC_PLAY);
     EXPECT_EQ(Sounding(), "1");
+}
+
+TEST_F(PlaylistHandover, AFullListRefusesAFileAndKeepsItsProfile)
+{
+    Start(98);
+    Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(99)});
+    ui.Settle();
+    EXPECT_EQ(Sounding(), "99");
+
+    const std::string profile = rig::ReadFile(rig::SettingsFile("qvwav.ini"));
+    ui.ExpectBox("Unable to add " + PathOf(100) + " to the playlist because the playlist is full.");
+    Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(100)});
+    ui.Settle();
+    EXPECT_EQ(Sounding(), "99");
+    EXPECT_EQ(Display().GetTrack(), 99);
+    EXPECT_EQ(rig::ReadFile(rig::SettingsFile("qvwav.ini")), profile);
+
+    Restart();
+    EXPECT_EQ(CProfile("qvwav.ini").Find("No Title", "99"), PathOf(99));
+    EXPECT_EQ(CProfile("qvwav.ini").Find("No Title", "100"), std::nullopt);
+    Edit(IDC_PL_DONE, [&] {
+        EXPECT_EQ(dialog->GetDlgItem<CListBox>(IDC_PL_ENTRIES).GetCount(), 99);
+        Select(98), Press(IDC_PL_REMOVE);
+    });
+    Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(100)});
+    ui.Settle();
+    EXPECT_EQ(Sounding(), "100");
 }
 
 } // namespace

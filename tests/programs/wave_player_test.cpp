@@ -107,7 +107,8 @@ TEST(CommandLine, NeedsNoDisplayForHelpAndSaysSoWhenThereIsNone)
 {
     EXPECT_THAT(rig::Run({rig::ProgramPath("qvwav"), "--version"}), testing::StartsWith("qvwav (Trivane) "));
     EXPECT_THAT(rig::Run({rig::ProgramPath("qvwav"), "--help"}), testing::HasSubstr("[FILE]"));
-    EXPECT_EQ(rig::Process({rig::ProgramPath("qvwav")}, rig::Process::Output::Hidden).Wait(), 1);
+    EXPECT_EQ(rig::Run({"sh", "-c", "\"$0\" 2>&1; echo status $?", rig::ProgramPath("qvwav")}),
+              "qvwav: there is no display to show a window on.\nstatus 1\n");
 }
 
 } // namespace

@@ -23,14 +23,20 @@ public:
     void Run(const std::function<void()>& check)
     {
         const char* const steps = std::getenv("TRIVANE_RANDOM_STEPS");
-        for (int step = 0; step < (steps ? std::atoi(steps) : 1500) && !testing::Test::HasFailure(); ++step) {
-            SCOPED_TRACE("step " + std::to_string(step));
+        for (m_steps = 0; m_steps < (steps ? std::atoi(steps) : 1500) && !testing::Test::HasFailure();
+             ++m_steps) {
+            SCOPED_TRACE("step " + std::to_string(m_steps));
             Below(2) ? ClickSomething(Panel()) : Interfere();
             check();
         }
     }
 
     int Below(int limit) { return static_cast<int>(m_random() % limit); }
+    // The checks are mostly about what sounds, so a run must have sounded for some of its steps.
+    void ExpectSoundIn(int stepsWithSound) const
+    {
+        EXPECT_GT(stepsWithSound, m_steps / 20) << "of " << m_steps << " steps";
+    }
     static CPanelPlayer& Panel() { return dynamic_cast<CPanelPlayer&>(*CWinApp::GetMainWnd()); }
 
 private:
@@ -82,6 +88,7 @@ private:
     rig::UiRig& m_ui;
     std::function<void(int)> m_disturb;
     std::mt19937 m_random{static_cast<unsigned>(GTEST_FLAG_GET(random_seed))};
+    int m_steps = 0;
     int m_depth = 0;
 };
 
@@ -116,6 +123,7 @@ void RunFilePlayer(const std::string& extension)
         else
             media.files[path] = {};
     });
+    int stepsWithSound = 0;
     user.Run([&] {
         CPanelPlayer& player = user.Panel();
         const bool stoppable = player.IsControlEnabled(IDC_STOP) && !capture.IsCapturing();
@@ -123,12 +131,14 @@ void RunFilePlayer(const std::string& extension)
         EXPECT_EQ(!media.GetSounding().empty(), player.GetDisplayIcon() == DisplayIcon::Play);
         if (media.GetSounding().empty())
             return;
+        ++stepsWithSound;
         EXPECT_EQ(GetFileStem(media.GetSounding()), player.GetDisplayText2());
         if (user.Below(20) == 0) {
             ui.Click(player.GetDlgItem(IDC_STOP));
             EXPECT_EQ(media.CountOpenDevices(), 0);
         }
     });
+    user.ExpectSoundIn(stepsWithSound);
 }
 
 TEST(Random, WavePlayer)
@@ -154,12 +164,14 @@ TEST_F(CdPlayer, Random)
             drive.Insert({40, 1, 100, 30, 12}, {4});
     });
     Start({40, 1, 100, 30, 12});
+    int stepsWithSound = 0;
     user.Run([&] {
         Tick();
         rig::FakeDrive& drive = m_drives[m_drives[1].isOpen ? 1 : 0];
         EXPECT_FALSE(m_drives[0].isOpen && m_drives[1].isOpen);
         if (!drive.isOpen || !drive.playing)
             return;
+        ++stepsWithSound;
         EXPECT_EQ(user.Panel().Display().IsEntering() ? drive.position.track
                                                       : user.Panel().Display().GetTrack(),
                   drive.position.track);
@@ -169,6 +181,7 @@ TEST_F(CdPlayer, Random)
             EXPECT_FALSE(drive.playing);
         }
     });
+    user.ExpectSoundIn(stepsWithSound);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ void NameCdDrives(const std::vector<std::string>& names)
     std::string profile = "[cdrom]\ndrive26=\n";
     for (std::size_t index = 0; index < names.size(); ++index)
         profile += "drive" + std::to_string(index + 1) + "=" + (Sandbox() / names[index]).string() + ".cue\n";
-    WriteFile(SettingsFile("system.ini"), profile);
+    WriteSettings("system.ini", profile);
 }
 
 std::vector<int> FindDriveProcesses()

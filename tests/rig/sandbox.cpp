@@ -1,5 +1,7 @@
 #include "tests/rig/sandbox.h"
 
+#include "platform/profile/profile_file.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -69,6 +71,14 @@ std::string ReadFile(const fs::path& name)
 fs::path SettingsFile(std::string_view name)
 {
     return Sandbox() / "config/trivane" / name;
+}
+
+void WriteSettings(std::string_view name, std::string_view contents)
+{
+    const fs::path path = SettingsFile(name);
+    fs::create_directories(path.parent_path());
+    if (!ini::WriteLock(path).Replace(contents))
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)

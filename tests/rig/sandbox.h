@@ -20,6 +20,9 @@ std::string WriteFile(const std::filesystem::path& name, std::string_view conten
 std::string ReadFile(const std::filesystem::path& name);
 // The path of a profile such as "qvwav.ini".
 std::filesystem::path SettingsFile(std::string_view name);
+// Replaces a profile as the programs do, under their lock: a program that writes its defaults at the
+// same time then keeps these, and one that reads sees the old file or the new one.
+void WriteSettings(std::string_view name, std::string_view contents);
 
 // Polls in real time; false when the condition did not come true in time.
 bool WaitUntil(const std::function<bool()>& condition,

@@ -1,4 +1,5 @@
 #include "platform/ui/button.h"
+#include "platform/ui/message_box.h"
 #include "tests/rig/fake_media.h"
 #include "tests/rig/sandbox.h"
 #include "tests/rig/ui_rig.h"
@@ -132,17 +133,26 @@ TEST_F(Recorder, ALostDeviceFinishesTheFileAndSaysSo)
     owner.recorder.ReportFault();
 }
 
-TEST_F(Recorder, ARefusedStartLeavesAnExistingFileAsItWas)
+TEST_F(Recorder, ARefusedStartLeavesAnExistingFileAsItWasAndMakesNoNewOne)
 {
     rig::WriteFile(path, "precious");
-    const auto expectRefusal = [&](const char* text) {
-        ui.ExpectBox(text);
-        EXPECT_FALSE(Start()) << text;
+    const std::string newPath = rig::Sandbox() / "new.wav";
+    const auto expectRefusal = [&](const char* text, std::optional<std::string> spacePath = std::nullopt) {
+        for (const std::string& file : {path, newPath}) {
+            ui.ExpectDialog([&](CDialog& box) {
+                EXPECT_THAT(box.GetDlgItem(IDC_MESSAGETEXT).GetWindowText(), testing::HasSubstr(text));
+                // Already, as the program may not outlive the box.
+                EXPECT_FALSE(std::filesystem::exists(newPath));
+                box.SendMessage(WM_COMMAND, IDOK);
+            });
+            EXPECT_FALSE(owner.recorder.Start(owner, owner, CRiffWriter(file), spacePath.value_or(file), {}));
+            ui.Settle();
+        }
         EXPECT_EQ(rig::ReadFile(path), "precious") << text;
+        EXPECT_FALSE(std::filesystem::exists(newPath)) << text;
         EXPECT_TRUE(owner.closed.empty()) << text;
     };
-    ui.ExpectBox("Not enough disk space on drive /proc: for");
-    EXPECT_FALSE(owner.recorder.Start(owner, owner, CRiffWriter(path), "/proc/version", {}));
+    expectRefusal("Not enough disk space on drive /proc: for", "/proc/version");
     {
         const FileSizeLimit limit(0);
         expectRefusal("Cannot write recorded data");

@@ -4,6 +4,7 @@
 #include "tests/rig/sandbox.h"
 #include "tests/rig/sound_server.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -16,6 +17,14 @@ constexpr Point kRecordSettingButton{315, 65};
 constexpr Point kStopButton{340, 16};
 constexpr Point kPlayButton{380, 16};
 constexpr Point kPowerButton{24, 14};
+constexpr std::size_t kBufferSize = 65532;
+
+std::uint32_t ReadDataSize(const std::string& path)
+{
+    std::uint32_t size = 0;
+    rig::ReadFile(path).copy(reinterpret_cast<char*>(&size), sizeof size, 42);
+    return size;
+}
 
 class RecordingProgram : public testing::Test {
 protected:
@@ -41,11 +50,25 @@ protected:
         ASSERT_TRUE(desktop->WaitUntilGone(title));
     }
 
-    // As another program reads the file.
-    void ExpectTheWholeTone() const
+    bool HoldsTheFile() const
+    {
+        for (const auto& fd :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(player.Id()) + "/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(fd, error) == path)
+                return true;
+        }
+        return false;
+    }
+
+    // As another program reads the file. One that was cut off may hold more than its header counts.
+    void ExpectTheWholeTone(bool finished = true) const
     {
         const std::string bytes = rig::Run({"sox", path, "-t", "raw", "-"});
-        EXPECT_EQ(bytes.size() + 46, std::filesystem::file_size(path));
+        EXPECT_EQ(bytes.size(), ReadDataSize(path));
+        if (finished) {
+            EXPECT_EQ(bytes.size() + 46, std::filesystem::file_size(path));
+        }
         rig::Sound recorded(bytes.size() / sizeof(rig::Frame));
         bytes.copy(reinterpret_cast<char*>(recorded.data()), recorded.size() * sizeof(rig::Frame));
         EXPECT_TRUE(rig::WithoutSilence(recorded) == rig::WithoutSilence(tone));
@@ -62,7 +85,7 @@ protected:
 TEST_F(RecordingProgram, PlaysBackWhatItRecorded)
 {
     desktop->Click(panel.At(kStopButton));
-    ASSERT_TRUE(rig::WaitUntil([&] { return rig::ReadFile(path).substr(4, 4) != std::string(4, '\0'); }));
+    ASSERT_TRUE(rig::WaitUntil([&] { return !HoldsTheFile(); }));
     ExpectTheWholeTone();
     const std::size_t mark = server.Mark();
     desktop->Click(panel.At(kPlayButton));
@@ -76,6 +99,16 @@ TEST_F(RecordingProgram, LosesNothingToPowerOff)
     ExpectTheWholeTone();
 }
 
+TEST_F(RecordingProgram, KeepsAWholeFileThroughSIGKILL)
+{
+    // The tone ends in the buffer that fills now, or in the next one under load.
+    const std::uint64_t written = std::filesystem::file_size(path) - 46;
+    ASSERT_TRUE(rig::WaitUntil([&] { return ReadDataSize(path) >= written + 3 * kBufferSize; }));
+    player.Signal(SIGKILL);
+    player.Wait();
+    ExpectTheWholeTone(false);
+}
+
 TEST_F(RecordingProgram, LosesNothingToALogout)
 {
     EXPECT_EQ(player.Terminate(), 0);
@@ -85,7 +118,7 @@ TEST_F(RecordingProgram, LosesNothingToALogout)
 TEST_F(RecordingProgram, LosesNothingWhenTheDisplayGoes)
 {
     desktop.reset();
-    EXPECT_TRUE(player.Wait());
+    EXPECT_EQ(player.Wait(), 0);
     ExpectTheWholeTone();
 }
 

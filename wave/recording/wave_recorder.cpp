@@ -42,21 +42,21 @@ bool CWaveRecorder::Start(CWnd& owner, CWnd& pump, CRiffWriter file, const std::
     m_owner = &owner;
     m_pumpWindow = &pump;
     if (!wavein::HasDevice())
-        return Refuse(LoadString(IDS_NO_RECORDING_DEVICE));
+        return Refuse(LoadString(IDS_NO_RECORDING_DEVICE), file);
     if (!CanRecordFormat(format))
-        return Refuse(LoadString(IDS_FORMAT_NOT_SUPPORTED));
+        return Refuse(LoadString(IDS_FORMAT_NOT_SUPPORTED), file);
     if (GetFreeSpace(path) < kLeastFreeSpace)
-        return Refuse(ReplaceFirst(LoadString(IDS_NO_DISK_SPACE), "%s", GetMountPoint(path)));
+        return Refuse(ReplaceFirst(LoadString(IDS_NO_DISK_SPACE), "%s", GetMountPoint(path)), file);
     if (!AllocateBuffers(GetBufferSize(format)))
-        return Refuse(LoadString(IDS_NO_MEMORY));
-    if (!OpenDevice(format, GetBufferSize(format)))
+        return Refuse(LoadString(IDS_NO_MEMORY), file);
+    if (!OpenDevice(format, GetBufferSize(format), file))
         return false;
     // The header replaces what the file held, so it comes after all else that could refuse.
     if (!file.WriteHeader(format)) {
         m_input.Close();
-        return Refuse(LoadString(IDS_CANNOT_WRITE));
+        return Refuse(LoadString(IDS_CANNOT_WRITE), file);
     }
-    m_file = std::move(file);
+    m_file.emplace(std::move(file));
     m_fault = Fault::None;
     m_state = State::Opening;
     return true;
@@ -97,13 +97,14 @@ bool CWaveRecorder::AllocateBuffers(std::size_t size)
     }
 }
 
-bool CWaveRecorder::OpenDevice(const WaveFormat& format, std::size_t bufferSize)
+bool CWaveRecorder::OpenDevice(const WaveFormat& format, std::size_t bufferSize, CRiffWriter& file)
 {
     const wavein::Error error = m_input.Open(GetSafeHwnd(), format.ToPcm(), bufferSize);
     if (error == wavein::Error::BadFormat)
-        return Refuse(LoadString(IDS_DEVICE_REFUSES_FORMAT));
+        return Refuse(LoadString(IDS_DEVICE_REFUSES_FORMAT), file);
     if (error != wavein::Error::None) {
         m_idleBuffers.clear();
+        file.Discard();
         ShowBox(wavein::GetErrorText(error), MB_ICONEXCLAMATION);
     }
     return error == wavein::Error::None;
@@ -165,9 +166,11 @@ void CWaveRecorder::CloseRecording()
     m_state = State::Idle;
 }
 
-bool CWaveRecorder::Refuse(const std::string& text)
+bool CWaveRecorder::Refuse(const std::string& text, CRiffWriter& file)
 {
     m_idleBuffers.clear();
+    // Before the box, which a program may not outlive.
+    file.Discard();
     ShowBox(text, MB_ICONINFORMATION);
     return false;
 }

@@ -32,13 +32,13 @@ private:
     enum class Fault { None, DeviceLost, WriteFailed };
 
     bool AllocateBuffers(std::size_t size);
-    bool OpenDevice(const WaveFormat& format, std::size_t bufferSize);
+    bool OpenDevice(const WaveFormat& format, std::size_t bufferSize, CRiffWriter& file);
     void OnWimOpen();
     void OnWimData();
     void OnWimClose();
     void Write(const wavein::Input::Buffer& buffer);
     void CloseRecording();
-    bool Refuse(const std::string& text);
+    bool Refuse(const std::string& text, CRiffWriter& file);
     void ShowBox(const std::string& text, unsigned icon);
 
     CWnd* m_owner = nullptr;

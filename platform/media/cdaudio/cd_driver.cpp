@@ -81,8 +81,10 @@ public:
         const Toc& toc = m_state.toc;
         if (item == MCI_STATUS_MODE)
             return {0, GetMode()};
-        if (item == MCI_STATUS_MEDIA_PRESENT)
-            return {0, TellPresence()};
+        if (item == MCI_STATUS_MEDIA_PRESENT) {
+            const bool present = TellPresence();
+            return {present ? 0 : m_state.fault, present};
+        }
         if (!toc.HasDisc())
             return {MCIERR_DEVICE_NOT_READY};
         if (track && !toc.HasTrack(track))

@@ -17,6 +17,8 @@
 namespace cdaudio {
 namespace {
 
+namespace fs = std::filesystem;
+
 using CdioHandle = std::unique_ptr<CdIo_t, decltype([](CdIo_t* handle) { cdio_destroy(handle); })>;
 
 // The lead-out, lead-in and pause between a disc's music and a later session of data.
@@ -29,12 +31,12 @@ UniqueFd WatchFolders(const std::vector<std::string>& files)
     constexpr std::uint32_t kChanges =
         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB;
     UniqueFd watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    for (const std::filesystem::path file : files) {
+    for (const fs::path file : files) {
         std::error_code ignored;
-        for (const auto& place : {file, std::filesystem::weakly_canonical(file, ignored)}) {
+        for (const auto& place : {file, fs::weakly_canonical(file, ignored)}) {
             if (place.empty())
                 continue;
-            const std::filesystem::path folder = place.has_parent_path() ? place.parent_path() : ".";
+            const fs::path folder = place.has_parent_path() ? place.parent_path() : ".";
             if (inotify_add_watch(watch.Get(), folder.c_str(), kChanges) < 0)
                 return {};
         }
@@ -60,18 +62,36 @@ void DrainSignal(const UniqueFd& signal)
     }
 }
 
-Toc ReadToc(CdIo_t* disc)
+// Tracks that begin after the end of the disc's data are dropped, and the track in which the data
+// ends ends there. An image may be shorter than its sheet says.
+Contents ReadToc(CdIo_t* disc)
 {
     const int first = cdio_get_first_track_num(disc);
-    const int count = cdio_get_num_tracks(disc);
-    if (first < 1 || count < 1 || first + count - 1 > kMaxTracks)
-        return {};
+    const int named = cdio_get_num_tracks(disc);
+    if (named == 0)
+        return {.fault = MCIERR_IMAGE_NO_TRACK};
+    if (first < 1 || named < 1 || first + named - 1 > kMaxTracks)
+        return {.fault = MCIERR_IMAGE_DAMAGED};
     lsn_t lastSession = 0;
     if (cdio_get_last_session(disc, &lastSession) != DRIVER_OP_SUCCESS)
         lastSession = 0;
 
+    const Sector dataEnd = cdio_get_track_lsn(disc, CDIO_CDROM_LEADOUT_TRACK);
+    const auto startsInData = [&](int index) {
+        return cdio_get_track_lsn(disc, static_cast<track_t>(first + index)) < dataEnd;
+    };
+    int count = 0;
+    while (count < named && startsInData(count))
+        ++count;
+    for (int index = count; index < named; ++index) {
+        if (startsInData(index))
+            return {.fault = MCIERR_IMAGE_DAMAGED};
+    }
+    if (count == 0)
+        return {.fault = MCIERR_IMAGE_TOO_SHORT};
+
     Toc toc{count};
-    Sector end = cdio_get_track_lsn(disc, CDIO_CDROM_LEADOUT_TRACK);
+    Sector end = dataEnd;
     for (int index = count - 1; index >= 0; --index) {
         const auto number = static_cast<track_t>(first + index);
         const Sector start = cdio_get_track_lsn(disc, number);
@@ -79,24 +99,24 @@ Toc ReadToc(CdIo_t* disc)
         toc.tracks[index] = {{start, end}, isAudio};
         end = !isAudio && start == lastSession ? start - kSessionGap : start;
     }
-    return toc.IsSound() ? toc : Toc{};
+    return toc.IsSound() ? Contents{.toc = toc} : Contents{.fault = MCIERR_IMAGE_DAMAGED};
 }
 
 // Reads devices and images alike.
 class CdioMechanism : public Mechanism {
 public:
-    CdioMechanism(std::string path, driver_id_t driver) : m_path(std::move(path)), m_driver(driver) {}
+    explicit CdioMechanism(std::string path) : m_path(std::move(path)) {}
 
     Contents Look() override
     {
         const bool trayOpen = IsTrayOpen();
-        const bool holdsDisc = !trayOpen && cdrom::HoldsDisc(m_path);
+        const MciError absence = trayOpen ? MCIERR_CANNOT_LOAD_DRIVER : Examine();
         const bool changed = HasChanged();
-        if (!holdsDisc || (changed && m_toc.HasDisc()))
-            Unload();
+        if (absence || (changed && m_contents.toc.HasDisc()))
+            Unload(absence == MCIERR_CANNOT_LOAD_DRIVER ? 0 : absence);
         else if (changed || !m_loaded)
             Load();
-        return {trayOpen, m_toc};
+        return {trayOpen, m_contents.toc, m_contents.fault};
     }
 
     bool Read(Sector start, std::span<std::byte> sound) override
@@ -108,13 +128,19 @@ public:
 
 protected:
     virtual bool IsTrayOpen() = 0;
+    // 0 when there may be a disc to read, MCIERR_CANNOT_LOAD_DRIVER when there is none, or what is
+    // wrong with it.
+    virtual MciError Examine() = 0;
     // Whether another disc may have come since the last call.
     virtual bool HasChanged() = 0;
+    virtual CdioHandle OpenDisc() = 0;
+    // Only an image tells why it is no disc.
+    virtual MciError Explain(MciError fault) { return fault; }
 
-    void Unload()
+    void Unload(MciError fault = 0)
     {
         m_disc.reset();
-        m_toc = {};
+        m_contents = {.fault = Explain(fault)};
         m_loaded = false;
     }
 
@@ -124,13 +150,13 @@ protected:
 private:
     void Load()
     {
-        m_disc.reset(cdio_open(m_path.c_str(), m_driver));
-        m_toc = m_disc ? ReadToc(m_disc.get()) : Toc{};
+        m_disc = OpenDisc();
+        m_contents = m_disc ? ReadToc(m_disc.get()) : Contents{.fault = MCIERR_IMAGE_DAMAGED};
+        m_contents.fault = Explain(m_contents.fault);
         m_loaded = true;
     }
 
-    const driver_id_t m_driver;
-    Toc m_toc;
+    Contents m_contents;
     // Also true of a disc that could not be read, which is not tried again until it changes.
     bool m_loaded = false;
 };
@@ -138,7 +164,7 @@ private:
 class ImageMechanism : public CdioMechanism {
 public:
     explicit ImageMechanism(const std::string& path)
-        : CdioMechanism(path, DRIVER_BINCUE), m_changes(WatchFolders({path, cdrom::GetImageDataFile(path)}))
+        : CdioMechanism(path), m_changes(WatchFolders({path, cdrom::GetImageDataFile(path)}))
     {
     }
 
@@ -160,7 +186,18 @@ private:
         return {file.st_ino, file.st_size, file.st_mtim.tv_sec, file.st_mtim.tv_nsec};
     }
 
+    // A file that is no longer what was examined is not read.
+    static UniqueFd OpenFile(const std::string& path)
+    {
+        UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (file && (fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)))
+            file.Reset();
+        return file;
+    }
+
     bool IsTrayOpen() override { return m_trayOpen; }
+    MciError Examine() override { return cdrom::CheckImage(m_path); }
 
     bool HasChanged() override
     {
@@ -168,6 +205,28 @@ private:
         const std::pair stamps{Stamp(m_path), Stamp(cdrom::GetImageDataFile(m_path))};
         return std::exchange(m_stamps, stamps) != stamps;
     }
+
+    // The library finds the data by the sheet's name itself, knows the extension in two spellings
+    // only, and opens whatever a name leads to. So it is shown the very files that were examined,
+    // under names of its liking, for as long as it takes to open them.
+    CdioHandle OpenDisc() override
+    {
+        const UniqueFd sheet = OpenFile(m_path);
+        const UniqueFd data = OpenFile(cdrom::GetImageDataFile(m_path));
+        std::string folder = fs::temp_directory_path() / "trivane-image-XXXXXX";
+        if (!sheet || !data || !mkdtemp(folder.data()))
+            return {};
+        const fs::path alias = fs::path(folder) / "disc.cue";
+        CdioHandle disc;
+        if (symlink(FdPath(sheet).c_str(), alias.c_str()) == 0 &&
+            symlink(FdPath(data).c_str(), fs::path(alias).replace_extension("bin").c_str()) == 0)
+            disc.reset(cdio_open(alias.c_str(), DRIVER_BINCUE));
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        return disc;
+    }
+
+    static std::string FdPath(const UniqueFd& file) { return "/proc/self/fd/" + std::to_string(file.Get()); }
 
     const UniqueFd m_changes;
     bool m_trayOpen = false;
@@ -177,7 +236,7 @@ private:
 class DeviceMechanism : public CdioMechanism {
 public:
     explicit DeviceMechanism(const std::string& path)
-        : CdioMechanism(path, DRIVER_DEVICE), m_changes(ListenForDeviceEvents())
+        : CdioMechanism(path), m_changes(ListenForDeviceEvents())
     {
     }
 
@@ -206,12 +265,16 @@ private:
         return device && ioctl(device.Get(), CDROM_DRIVE_STATUS, CDSL_CURRENT) == CDS_TRAY_OPEN;
     }
 
+    MciError Examine() override { return cdrom::HoldsDisc(m_path) ? 0 : MCIERR_CANNOT_LOAD_DRIVER; }
     // A device that failed to open may only have been spinning up.
     bool HasChanged() override
     {
         DrainSignal(m_changes);
         return !m_disc || cdio_get_media_changed(m_disc.get()) == 1;
     }
+
+    CdioHandle OpenDisc() override { return CdioHandle(cdio_open(m_path.c_str(), DRIVER_DEVICE)); }
+    MciError Explain(MciError) override { return 0; }
 
     const UniqueFd m_changes;
 };

@@ -32,8 +32,10 @@ Report Drive::Describe() const
     if (!m_contents)
         return {};
     const DriveMode atRest = m_contents->trayOpen ? DriveMode::TrayOpen : DriveMode::Stopped;
-    return {
-        .mode = m_playing ? DriveMode::Playing : atRest, .position = GetPosition(), .toc = m_contents->toc};
+    return {.mode = m_playing ? DriveMode::Playing : atRest,
+            .position = GetPosition(),
+            .toc = m_contents->toc,
+            .fault = m_contents->fault};
 }
 
 std::optional<MciError> Drive::CatchUp()

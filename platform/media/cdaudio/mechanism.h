@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/cdaudio/toc.h"
+#include "platform/media/mci.h"
 
 #include <chrono>
 #include <memory>
@@ -14,6 +15,8 @@ namespace cdaudio {
 struct Contents {
     bool trayOpen = false;
     Toc toc;
+    // Why an image that is there is no disc: one of the image errors of mci.h.
+    MciError fault = 0;
 
     bool operator==(const Contents&) const = default;
 };

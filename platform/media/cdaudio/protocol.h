@@ -34,6 +34,8 @@ struct Report {
     DriveMode mode = DriveMode::Looking;
     Sector position = 0;
     Toc toc;
+    // Why there is no disc, when the drive can tell: an image's error.
+    MciError fault = 0;
 };
 
 // Never blocks.

@@ -23,7 +23,7 @@ public:
         // "29" stands for 30 frames in 1.001 seconds.
         const bool dropsFrames = frameRate == 29;
         m_tickLength = dropsFrames ? 1'001'000 : 1'000'000;
-        m_divisor = (dropsFrames ? 30 : frameRate) * ticksPerFrame;
+        m_divisor = std::uint64_t{dropsFrames ? 30 : frameRate} * ticksPerFrame;
     }
 
     bool IsValid() const { return m_divisor != 0; }

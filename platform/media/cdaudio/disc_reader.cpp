@@ -130,6 +130,8 @@ void DiscReader::Look(Lock& lock)
     // A tray that is about to move makes this look stale.
     if (m_trayRequest || std::exchange(m_contents, contents) == contents)
         return;
+    // Between two discs the mechanism finds none first, so a change is looked at again at once.
+    m_lookDue = true;
     lock.unlock();
     m_onChange();
     lock.lock();

@@ -82,7 +82,8 @@ private:
     void TellChange()
     {
         Report state = m_drive.Describe();
-        if (!m_client || (state.mode == m_told.mode && state.toc == m_told.toc))
+        if (!m_client ||
+            (state.mode == m_told.mode && state.toc == m_told.toc && state.fault == m_told.fault))
             return;
         state.kind = Report::Kind::Change;
         Send(m_client.Get(), state);

@@ -64,8 +64,8 @@ TEST_P(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
     const std::uint32_t paused = Position();
     const rig::Sound heard = HeardUntilSilence();
     EXPECT_EQ(rig::Find(noise, heard), rig::FramesIn(5s));
-    // Far less than the second that the server had been given in advance.
-    EXPECT_NEAR(paused, 5000 + heard.size() * 1000.0 / rig::kSampleRate, 200);
+    // Silent within 10 ms, though the server had been given a second in advance.
+    EXPECT_NEAR(paused, 5000 + heard.size() * 1000.0 / rig::kSampleRate, 10);
     EXPECT_EQ(Position(), paused);
     EXPECT_THAT(TakeNotices(), IsEmpty());
 
@@ -121,9 +121,9 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         ASSERT_TRUE(sound);
         const std::optional<std::size_t> resumed = rig::Find(noise, server.Listen(*sound, 5ms));
         ASSERT_TRUE(resumed);
-        // What the dead server had been given but not played comes again: nothing is left out, and
-        // little is heard twice.
-        EXPECT_LE(*resumed, heardUpTo + rig::FramesIn(20ms));
+        // What the dead server had been given but not played comes again, and little is heard twice.
+        // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
+        EXPECT_LE(*resumed, heardUpTo + rig::FramesIn(30ms));
         EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo);
         EXPECT_GE(Position(), atLoss);
         EXPECT_EQ(server.CountStreams(), 1);

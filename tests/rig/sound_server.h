@@ -21,9 +21,11 @@ inline std::string ServerName(const testing::TestParamInfo<ServerKind>& test)
     return ToString(test.param);
 }
 
-// A private sound server at the sandbox's address. Its one sink plays to nowhere, and that sink's
-// monitor is the default source. A thread records the monitor all the time, silence included; a
-// place in that recording is a frame number, and the frames are those that were played, bit for bit.
+// A private sound server at the sandbox's address: a PulseAudio, or a PipeWire with its session
+// manager and its PulseAudio server, all in the sandbox's runtime folder. Its one sink plays to
+// nowhere, and that sink's monitor is the default source. A thread records the monitor all the
+// time, silence included; a place in that recording is a frame number, and the frames are those
+// that were played, bit for bit.
 class SoundServer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -31,7 +33,8 @@ public:
     explicit SoundServer(ServerKind kind = ServerKind::PulseAudio) : m_kind(kind) { Start(); }
     ~SoundServer() { Kill(); }
 
-    // As in a crash. After a new Start the recording goes on where it stopped.
+    // As in a crash. After a new Start the recording goes on where it stopped; the programs find the
+    // new server only once it is being recorded.
     void Kill();
     void Start();
 

@@ -108,7 +108,8 @@ TEST_P(Qvcd, PlaysOnOverAShortLossOfTheServerAndAgainAfterALongOne)
     m_server.Start();
     const std::optional<std::size_t> sound = m_server.WaitForSound(m_server.Mark());
     ASSERT_TRUE(sound);
-    const std::optional<std::size_t> resumed = rig::Find(track, m_server.Listen(*sound, 5ms));
+    const std::optional<std::size_t> resumed =
+        rig::Find(track, rig::Slice(rig::WithoutSilence(m_server.Listen(*sound)), 0ms, 5ms));
     ASSERT_TRUE(resumed);
     EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*firstHeard + before.size()),
                 rig::FramesIn(50ms));

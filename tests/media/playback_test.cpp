@@ -119,7 +119,8 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         server.Start();
         const std::optional<std::size_t> sound = server.WaitForSound(server.Mark());
         ASSERT_TRUE(sound);
-        const std::optional<std::size_t> resumed = rig::Find(noise, server.Listen(*sound, 5ms));
+        const std::optional<std::size_t> resumed =
+            rig::Find(noise, rig::Slice(rig::WithoutSilence(server.Listen(*sound)), 0ms, 5ms));
         ASSERT_TRUE(resumed);
         // What the dead server had been given but not played comes again, and little is heard twice.
         // A PipeWire that is killed loses a few of the periods that were on their way to the sink.

@@ -134,9 +134,14 @@ void SoundServer::StartPipeWire(const std::filesystem::path& socket)
     };
     pactl(
         {"load-module", "module-null-sink", "sink_name=speaker", "format=s16le", "rate=44100", "channels=2"});
-    pactl({"set-default-sink", "speaker"});
-    pactl({"set-default-source", "speaker.monitor"});
-    if (!WaitUntil([&] { return pactl({"get-default-sink"}) == "speaker\n"; }))
+    // The sink comes a little later, and until then it cannot be the default.
+    const auto makeDefault = [&](const std::string& kind, const std::string& name) {
+        return WaitUntil([&] {
+            pactl({"set-default-" + kind, name});
+            return pactl({"get-default-" + kind}) == name + "\n";
+        });
+    };
+    if (!makeDefault("sink", "speaker") || !makeDefault("source", "speaker.monitor"))
         throw std::runtime_error("the private PipeWire has no sink");
 }
 

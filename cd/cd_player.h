@@ -62,6 +62,7 @@ private:
     void StopDrive();
     void OnMciNotify(const Message& notice);
     void EndByItself();
+    bool IsNewLoss();
     void SelectTrack(int track);
     void GoToFirstEntry();
 
@@ -120,6 +121,8 @@ private:
     // Whether the last play request was accepted, and whether its end is still to be acted on.
     bool m_playResult = false;
     bool m_awaitingNotice = false;
+    // Where a play was last lost with the sound, packed.
+    std::uint32_t m_lostAt = 0;
     bool m_sliderHeld = false;
 
     // The image error last told of the drive in use.

@@ -8,6 +8,7 @@
 #include "cd/track_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,13 @@ void CCdPlayer::OnMciNotify(const Message& notice)
     if (!ended || !m_awaitingNotice || IsPlaying(m_device))
         return;
     m_awaitingNotice = false;
+    // The sound went, and did not come back in time. The run plays on from what was heard: without a
+    // sound server that ends in the one box that says so, and the player stops.
+    if (notice.wParam == MCI_NOTIFY_FAILURE && IsMediaPresent(m_device) && IsNewLoss()) {
+        m_playlist.SetCurrent(m_runOrder);
+        PlayCurrent();
+        return;
+    }
     if (notice.wParam == MCI_NOTIFY_SUCCESSFUL) {
         CPlaylist& list = m_selection.IsEmpty() ? m_playlist : m_selection;
         if (list.GetNext()) {
@@ -109,6 +117,13 @@ void CCdPlayer::OnMciNotify(const Message& notice)
         }
     }
     EndByItself();
+}
+
+// A play that is lost again at the same place ends as any other.
+bool CCdPlayer::IsNewLoss()
+{
+    const std::uint32_t heard = GetPosition(m_device).Pack();
+    return std::exchange(m_lostAt, heard) != heard;
 }
 
 void CCdPlayer::EndByItself()

@@ -43,3 +43,11 @@ install_missing() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -qq --yes --no-remove --no-install-recommends "${missing[@]}"
 }
+
+# The test rig runs each sound test under a private PulseAudio and a private PipeWire. A server is
+# not added beside a desktop's own server of the other kind, which the next login would start as
+# well; there the tests say that those of the missing one do not run.
+rig_sound_packages() {
+    command -v pipewire-pulse >/dev/null || echo pulseaudio
+    command -v pulseaudio >/dev/null || echo pipewire wireplumber pipewire-pulse
+}

@@ -27,12 +27,14 @@ public:
 };
 
 // Plays a PcmSource through the sound server, under the volume of one Source. Each play has a
-// connection and an audio thread of its own, so a stopped stream costs nothing and a restarted server
-// needs no care. The source is read about a second ahead of what is heard. One thread calls the methods.
+// connection and an audio thread of its own, so a stopped stream costs nothing. The source is read
+// about a second ahead of what is heard. A server that is back within its patience is not noticed:
+// the play connects again and goes on from the frame heard, and the frames heard stand still
+// meanwhile. One thread calls the methods.
 class OutputStream {
 public:
     // Called at most once, on the audio thread, and never after Stop has returned: true when the last
-    // sample has been heard, false when the server was lost or the source failed. It must not call the
+    // sample has been heard, false when the server stayed away or the source failed. It must not call the
     // stream.
     using Ended = std::function<void(bool successful)>;
 

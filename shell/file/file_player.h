@@ -87,6 +87,8 @@ private:
     void ShowPlaying();
     void InterruptPlay();
     void OnMciNotify(const Message& notice);
+    void PlayAgainAfterLoss();
+    bool IsStuck() const;
 
     // transport.cpp
     void Wind(const CPlayerButton& button, int steps);
@@ -117,6 +119,8 @@ private:
     int m_replacedPlays = 0;
     // The device has been closed, and its notice will play the next entry.
     bool m_interrupted = false;
+    // Where the entry played again from after its sound was lost.
+    std::optional<std::uint32_t> m_replayedFrom;
     // The user is letting the player pass over files that cannot be found.
     bool m_skippingAfterError = false;
     // The playlist dialog, while it is open.

@@ -154,6 +154,7 @@ void CFilePlayer::ReleaseDevice()
     if (std::exchange(m_transport, Transport::Stopped) != Transport::Stopped)
         StopAndClose(m_device);
     m_interrupted = false;
+    m_replayedFrom.reset();
     m_position = 0;
 }
 
@@ -170,8 +171,29 @@ void CFilePlayer::OnMciNotify(const Message& notice)
         return;
     if (m_replacedPlays > 0) {
         --m_replacedPlays;
+    } else if (IsPlaying() && notice.wParam == MCI_NOTIFY_FAILURE && !m_interrupted && !IsStuck()) {
+        PlayAgainAfterLoss();
     } else if (IsPlaying()) {
         ReleaseDevice();
         Play();
     }
+}
+
+// The sound went, and did not come back in time. The entry plays on from what was heard: without a
+// sound server that ends in the one box that says so, and the player stops. Going on to the next
+// entry instead would pass over this one, or, at the end of the list, stop without a word.
+void CFilePlayer::PlayAgainAfterLoss()
+{
+    const std::uint32_t heard = GetPosition(m_device);
+    ReleaseDevice();
+    m_position = heard;
+    m_reload = true;
+    m_replayedFrom = heard;
+    Play();
+}
+
+// Lost again before it got any further: the file itself is at fault, and the list goes on.
+bool CFilePlayer::IsStuck() const
+{
+    return m_replayedFrom && GetPosition(m_device) <= *m_replayedFrom;
 }

@@ -65,7 +65,10 @@ TEST_F(CdPlayer, FollowsARunOverADataTrackAndStopsAtALastOne)
 TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
 {
     Start(kNineTracks);
+    DriveReaches({1, 0, 20});
+    // The sound is lost for good: the play is tried once more, from where it was.
     Drive().playError = MCIERR_NO_SOUND_SERVER;
+    m_ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
     EndPlay(false);
     EXPECT_EQ(State(), "stopped 1 at 0");
     m_ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
@@ -73,6 +76,12 @@ TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
     Drive().playError = 0;
     Click(IDC_PLAY);
     EXPECT_EQ(State(), "playing 1 at 0");
+
+    // Back before the player tried again: it plays on.
+    DriveReaches({1, 0, 30});
+    EndPlay(false);
+    EXPECT_EQ(State(), "playing 1 at 30");
+    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:21-", "1@0:00-", "1@0:00-", "1@0:31-"));
 }
 
 TEST_F(CdPlayer, StopsADriveThatHasFallenSilentAndIgnoresALateNotice)

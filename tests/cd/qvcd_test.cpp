@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Qvcd : public testing::Test {
+class Qvcd : public testing::TestWithParam<rig::ServerKind> {
 protected:
     Qvcd() { rig::NameCdDrives({"disc"}); }
 
@@ -32,12 +32,12 @@ protected:
         return m_server.WaitForSamples(mark, rig::Slice(track, 200ms, 20ms)).has_value();
     }
 
-    rig::SoundServer m_server;
+    rig::SoundServer m_server{GetParam()};
     rig::Desktop m_desktop;
     std::optional<rig::Process> m_player;
 };
 
-TEST_F(Qvcd, PlaysOnAfterPowerOffAndIsTakenOverByTheNextStart)
+TEST_P(Qvcd, PlaysOnAfterPowerOffAndIsTakenOverByTheNextStart)
 {
     const rig::CdImage disc = rig::WriteCdImage("disc", {{60}, {60}});
     Launch();
@@ -60,7 +60,7 @@ TEST_F(Qvcd, PlaysOnAfterPowerOffAndIsTakenOverByTheNextStart)
     EXPECT_TRUE(rig::WaitUntil([] { return rig::FindDriveProcesses().empty(); }));
 }
 
-TEST_F(Qvcd, PlaysTheDiscThatIsInTheTrayWhenItCloses)
+TEST_P(Qvcd, PlaysTheDiscThatIsInTheTrayWhenItCloses)
 {
     const rig::CdImage first = rig::WriteCdImage("disc", {{60}});
     Launch();
@@ -72,7 +72,7 @@ TEST_F(Qvcd, PlaysTheDiscThatIsInTheTrayWhenItCloses)
     EXPECT_TRUE(Hears(second.tracks[1], 0));
 }
 
-TEST_F(Qvcd, TellsOnceWhyABrokenImageCannotPlayAndPlaysWhatThereIsOfAShortOne)
+TEST_P(Qvcd, TellsOnceWhyABrokenImageCannotPlayAndPlaysWhatThereIsOfAShortOne)
 {
     rig::NameCdDrives({"broken", "disc"});
     // The drive lamps are in view.
@@ -94,5 +94,40 @@ TEST_F(Qvcd, TellsOnceWhyABrokenImageCannotPlayAndPlaysWhatThereIsOfAShortOne)
     EXPECT_TRUE(m_server.WaitForSilence(heard.value_or(0)));
     EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
 }
+
+TEST_P(Qvcd, PlaysOnOverAShortLossOfTheServerAndAgainAfterALongOne)
+{
+    const rig::CdImage disc = rig::WriteCdImage("disc", {{60}});
+    const rig::Sound& track = disc.tracks[0];
+    Launch();
+    ASSERT_TRUE(m_server.WaitForSamples(0, rig::Slice(track, 2s, 5ms)));
+    m_server.Kill();
+    const rig::Sound before = rig::WithoutSilence(m_server.Since(0));
+    const std::optional<std::size_t> firstHeard = rig::Find(track, rig::Slice(before, 0ms, 5ms));
+    ASSERT_TRUE(firstHeard);
+    m_server.Start();
+    const std::optional<std::size_t> sound = m_server.WaitForSound(m_server.Mark());
+    ASSERT_TRUE(sound);
+    const std::optional<std::size_t> resumed =
+        rig::Find(track, rig::Slice(rig::WithoutSilence(m_server.Listen(*sound)), 0ms, 5ms));
+    ASSERT_TRUE(resumed);
+    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*firstHeard + before.size()),
+                rig::FramesIn(50ms));
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
+
+    m_server.Kill();
+    ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }));
+    m_desktop.WaitForWindow("TrivaneCD").Activate();
+    m_desktop.Key("Return");
+    ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
+    m_server.Start();
+    m_desktop.WaitForWindow("TrivaneCD").Activate();
+    const std::size_t mark = m_server.Mark();
+    m_desktop.Key("alt+p");
+    EXPECT_TRUE(m_server.WaitForSound(mark));
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Qvcd, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 
 constexpr WindowHandle kWindow = 0xF000;
 
-class CdDriver : public testing::Test {
+class CdDriver : public testing::TestWithParam<rig::ServerKind> {
 protected:
     CdDriver() { rig::NameCdDrives({"disc"}); }
 
@@ -76,12 +76,12 @@ protected:
         return m_server.WaitForSamples(mark, rig::Slice(m_image.tracks[track - 1], 400ms, 20ms)).has_value();
     }
 
-    rig::SoundServer m_server;
+    rig::SoundServer m_server{GetParam()};
     rig::CdImage m_image;
     MciDeviceId m_device = 0;
 };
 
-TEST_F(CdDriver, PlaysARunBitForBitAndEndsWithTheLastAudioTrack)
+TEST_P(CdDriver, PlaysARunBitForBitAndEndsWithTheLastAudioTrack)
 {
     OpenDisc({{0.4, false}, {0.4}, {0.52}, {1.2}, {0.4, false}});
     EXPECT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 5u);
@@ -111,7 +111,7 @@ TEST_F(CdDriver, PlaysARunBitForBitAndEndsWithTheLastAudioTrack)
     }
 }
 
-TEST_F(CdDriver, KeepsItsPositionWhenStoppedAndPlaysOnWhenClosed)
+TEST_P(CdDriver, KeepsItsPositionWhenStoppedAndPlaysOnWhenClosed)
 {
     OpenDisc({{1}, {60}});
     ASSERT_EQ(Play({2, 0, 20}), 0u);
@@ -138,7 +138,7 @@ TEST_F(CdDriver, KeepsItsPositionWhenStoppedAndPlaysOnWhenClosed)
     EXPECT_GT(Position().seconds, stoppedAt.seconds);
 }
 
-TEST_F(CdDriver, LeftPlayingEndsWithTheDisc)
+TEST_P(CdDriver, LeftPlayingEndsWithTheDisc)
 {
     OpenDisc({{1}});
     ASSERT_EQ(Play({1}), 0u);
@@ -146,7 +146,7 @@ TEST_F(CdDriver, LeftPlayingEndsWithTheDisc)
     EXPECT_TRUE(HearsTrack(1, 0));
 }
 
-TEST_F(CdDriver, NoticesTheTrayAndDiscsThatComeAndGo)
+TEST_P(CdDriver, NoticesTheTrayAndDiscsThatComeAndGo)
 {
     OpenDisc({{30}});
     ASSERT_EQ(Play({1}), 0u);
@@ -170,7 +170,7 @@ TEST_F(CdDriver, NoticesTheTrayAndDiscsThatComeAndGo)
     EXPECT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 2u);
 }
 
-TEST_F(CdDriver, PlaysAgainAfterItsProcessOrTheSoundServerHasDied)
+TEST_P(CdDriver, PlaysAgainAfterItsProcessOrTheSoundServerHasDied)
 {
     OpenDisc({{30}, {30}, {30}});
     ASSERT_EQ(Play({1}), 0u);
@@ -189,7 +189,7 @@ TEST_F(CdDriver, PlaysAgainAfterItsProcessOrTheSoundServerHasDied)
     EXPECT_TRUE(HearsTrack(3, 0));
 }
 
-TEST_F(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)
+TEST_P(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)
 {
     m_image = rig::WriteCdImage("disc", {{1}, {1}, {1}});
     fs::resize_file(m_image.binPath, 150 * cdaudio::kSectorBytes);
@@ -211,7 +211,7 @@ TEST_F(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)
         [&] { return mci::Status(m_device, MCI_STATUS_MEDIA_PRESENT).error == MCIERR_IMAGE_NO_TRACK; }));
 }
 
-TEST_F(CdDriver, RefusesAPipeAndAnswersOverAFrozenProcess)
+TEST_P(CdDriver, RefusesAPipeAndAnswersOverAFrozenProcess)
 {
     // Opening a pipe that nobody writes would never return.
     const rig::CdImage image = rig::WriteCdImage("disc", {{1}});
@@ -233,5 +233,7 @@ TEST_F(CdDriver, RefusesAPipeAndAnswersOverAFrozenProcess)
     kill(process, SIGCONT);
     EXPECT_TRUE(rig::WaitUntil([&] { return mci::Stop(m_device) == 0; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, CdDriver, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int BufferCount = 3;
 
-class Capture : public testing::Test {
+class Capture : public testing::TestWithParam<rig::ServerKind> {
 protected:
     // The buffers are far too small for the sound, and none is added again, as by a busy window.
     void SetUp() override
@@ -49,11 +49,11 @@ protected:
         return bytes;
     }
 
-    rig::SoundServer server;
+    rig::SoundServer server{GetParam()};
     wavein::Input input;
 };
 
-TEST_F(Capture, KeepsEverythingUpToTheReset)
+TEST_P(Capture, KeepsEverythingUpToTheReset)
 {
     const std::string played = PlayNoise();
     input.Reset();
@@ -62,7 +62,7 @@ TEST_F(Capture, KeepsEverythingUpToTheReset)
     EXPECT_FALSE(input.IsLost());
 }
 
-TEST_F(Capture, GivesBackWhatItHasWhenTheServerDies)
+TEST_P(Capture, GivesBackWhatItHasWhenTheServerDies)
 {
     const std::string played = PlayNoise();
     server.Listen(server.Mark());
@@ -72,5 +72,7 @@ TEST_F(Capture, GivesBackWhatItHasWhenTheServerDies)
     EXPECT_TRUE(input.IsLost());
     EXPECT_FALSE(wavein::HasDevice());
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, Capture, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 constexpr int WaveLine = 0;
 constexpr int MidiLine = 1;
 
-class Playback : public testing::Test {
+class Playback : public testing::TestWithParam<rig::ServerKind> {
 protected:
     void TearDown() override { mci::Close(id); }
 
@@ -37,12 +37,12 @@ protected:
         return rig::WithoutSilence(server.Since(mark));
     }
 
-    rig::SoundServer server;
+    rig::SoundServer server{GetParam()};
     MciDeviceId id = 0;
     std::size_t mark = 0;
 };
 
-TEST_F(Playback, IsBitForBitAndWholeWhenTheNoticeComes)
+TEST_P(Playback, IsBitForBitAndWholeWhenTheNoticeComes)
 {
     for (const auto length : {20ms, 1500ms}) {
         const rig::Sound noise = rig::Noise(1, length);
@@ -54,7 +54,7 @@ TEST_F(Playback, IsBitForBitAndWholeWhenTheNoticeComes)
     }
 }
 
-TEST_F(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
+TEST_P(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
 {
     const rig::Sound noise = rig::Noise(2, 20s);
     Play(rig::WriteWave("noise.wav", noise), 5000);
@@ -64,8 +64,8 @@ TEST_F(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
     const std::uint32_t paused = Position();
     const rig::Sound heard = HeardUntilSilence();
     EXPECT_EQ(rig::Find(noise, heard), rig::FramesIn(5s));
-    // Far less than the second that the server had been given in advance.
-    EXPECT_NEAR(paused, 5000 + heard.size() * 1000.0 / rig::kSampleRate, 200);
+    // Silent within 10 ms, though the server had been given a second in advance.
+    EXPECT_NEAR(paused, 5000 + heard.size() * 1000.0 / rig::kSampleRate, 10);
     EXPECT_EQ(Position(), paused);
     EXPECT_THAT(TakeNotices(), IsEmpty());
 
@@ -75,7 +75,7 @@ TEST_F(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
     EXPECT_THAT(TakeNotices(), ElementsAre(MCI_NOTIFY_SUPERSEDED));
 }
 
-TEST_F(Playback, PlaysOtherEncodingsFromTheMiddle)
+TEST_P(Playback, PlaysOtherEncodingsFromTheMiddle)
 {
     const rig::Arguments encodings[] = {{"-r", "11025", "-c", "1", "-b", "8"},
                                         {"-r", "96000", "-c", "6", "-b", "24"},
@@ -97,12 +97,55 @@ TEST_F(Playback, PlaysOtherEncodingsFromTheMiddle)
     }
 }
 
-TEST_F(Playback, FailsWhenTheServerDiesAndPlaysWhenItIsBack)
+TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
+{
+    // Lost in the middle, and lost after the whole file had been handed to the server.
+    const struct {
+        std::chrono::milliseconds length, from, lostAfter;
+    } losses[] = {{20s, 3000ms, 5000ms}, {1500ms, 0ms, 1000ms}};
+    unsigned seed = 4;
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.length.count());
+        const rig::Sound noise = rig::Noise(++seed, loss.length);
+        Play(rig::WriteWave("noise.wav", noise), static_cast<std::uint32_t>(loss.from.count()));
+        const std::optional<std::size_t> began =
+            server.WaitForSamples(mark, rig::Slice(noise, loss.from, 5ms));
+        ASSERT_TRUE(began && server.WaitForSamples(*began, rig::Slice(noise, loss.lostAfter, 5ms)));
+        server.Kill();
+        const std::uint32_t atLoss = Position();
+        const std::size_t heardUpTo =
+            rig::FramesIn(loss.from) + rig::WithoutSilence(server.Since(*began)).size();
+
+        server.Start();
+        const std::optional<std::size_t> sound = server.WaitForSound(server.Mark());
+        ASSERT_TRUE(sound);
+        const std::optional<std::size_t> resumed =
+            rig::Find(noise, rig::Slice(rig::WithoutSilence(server.Listen(*sound)), 0ms, 5ms));
+        ASSERT_TRUE(resumed);
+        // What the dead server had been given but not played comes again, and little is heard twice.
+        // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
+        EXPECT_LE(*resumed, heardUpTo + rig::FramesIn(30ms));
+        EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo);
+        EXPECT_GE(Position(), atLoss);
+        EXPECT_EQ(server.CountStreams(), 1);
+        if (loss.length < 2s) {
+            EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_SUCCESSFUL));
+            EXPECT_EQ(Position(), loss.length.count());
+        } else {
+            EXPECT_EQ(mci::Status(id, MCI_STATUS_MODE).value, MCI_MODE_PLAY);
+            EXPECT_THAT(TakeNotices(), IsEmpty());
+        }
+    }
+}
+
+TEST_P(Playback, FailsWhenTheServerStaysAwayAndPlaysWhenItIsBack)
 {
     Play(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
     ASSERT_TRUE(server.WaitForSound(mark));
     server.Kill();
+    const std::uint32_t atLoss = Position();
     EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_FAILURE));
+    EXPECT_NEAR(Position(), atLoss, 100);
     EXPECT_EQ(mci::Play(id, {Listener}), MCIERR_NO_SOUND_SERVER);
 
     server.Start();
@@ -112,7 +155,7 @@ TEST_F(Playback, FailsWhenTheServerDiesAndPlaysWhenItIsBack)
     EXPECT_THAT(TakeNotices(), IsEmpty());
 }
 
-TEST_F(Playback, LeavesNothingBehindFromTrackToTrack)
+TEST_P(Playback, LeavesNothingBehindFromTrackToTrack)
 {
     const auto count = [](const char* folder) {
         return std::distance(std::filesystem::directory_iterator(folder), {});
@@ -128,7 +171,7 @@ TEST_F(Playback, LeavesNothingBehindFromTrackToTrack)
     EXPECT_TRUE(rig::WaitUntil([&] { return server.CountStreams() == 0; }));
 }
 
-TEST_F(Playback, SharesItsVolumeWithTheDesktopMixer)
+TEST_P(Playback, SharesItsVolumeWithTheDesktopMixer)
 {
     const auto mixer = [] { return rig::Run({"pactl", "list", "sink-inputs"}); };
     const std::string path = rig::WriteWave("tone.wav", rig::Tone(440, 20s));
@@ -152,5 +195,7 @@ TEST_F(Playback, SharesItsVolumeWithTheDesktopMixer)
     Play(path);
     EXPECT_THAT(mixer(), HasSubstr("front-right: 50000"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, Playback, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -21,7 +21,7 @@ constexpr Point kPlayButton{242, 10};
 constexpr Point kPauseButton{266, 10};
 constexpr Point kForwardButton{242, 23};
 
-class QvMidi : public testing::Test {
+class QvMidi : public testing::TestWithParam<rig::ServerKind> {
 protected:
     QvMidi()
     {
@@ -69,12 +69,12 @@ protected:
     }
 
     rig::Desktop m_desktop;
-    rig::SoundServer m_server;
+    rig::SoundServer m_server{GetParam()};
     std::optional<rig::Process> m_player;
     rig::Window m_panel;
 };
 
-TEST_F(QvMidi, PlaysPausesSeeksAndGoesOnToTheNextFile)
+TEST_P(QvMidi, PlaysPausesSeeksAndGoesOnToTheNextFile)
 {
     // A step of Forward is a tenth of the length: 60 seconds, which lands in the second note.
     Start(Note(kA440, 50'000) + Tempo(0, 1'000'000) + Note(76, 275'000));
@@ -98,7 +98,7 @@ TEST_F(QvMidi, PlaysPausesSeeksAndGoesOnToTheNextFile)
                 testing::AllOf(testing::HasSubstr("first song.mid"), testing::HasSubstr(second)));
 }
 
-TEST_F(QvMidi, TheMapperMendsAMissingSoundFont)
+TEST_P(QvMidi, TheMapperMendsAMissingSoundFont)
 {
     const auto systemIni = rig::SettingsFile("system.ini");
     rig::WriteFile(systemIni, "[sequencer]\nsoundfont=/none.sf2\n");
@@ -131,7 +131,7 @@ TEST_F(QvMidi, AloneLoadsTheSynthesiserAndDoesSoAsItStarts)
 }
 
 // Its one box is the player's own, not the Mapper's.
-TEST_F(QvMidi, GivesABoxAndPlaysOnWhenTheMapperIsNotInstalled)
+TEST_P(QvMidi, GivesABoxAndPlaysOnWhenTheMapperIsNotInstalled)
 {
     const std::filesystem::path built = rig::ProgramPath("qvmidi");
     const std::filesystem::path alone = rig::Sandbox() / "suite/bin/qvmidi";
@@ -145,5 +145,24 @@ TEST_F(QvMidi, GivesABoxAndPlaysOnWhenTheMapperIsNotInstalled)
     EXPECT_FALSE(m_desktop.FindWindow("MIDI Mapper"));
     EXPECT_TRUE(m_server.WaitForPitch(m_server.Mark(), 440));
 }
+
+TEST_P(QvMidi, PlaysOnOverAShortLossOfTheServerAndAgainAfterALongOne)
+{
+    Start(Note(kA440, 60'000));
+    ASSERT_TRUE(m_server.WaitForPitch(0, 440));
+    m_server.Kill();
+    m_server.Start();
+    EXPECT_TRUE(m_server.WaitForPitch(m_server.Mark(), 440));
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneMIDI"), 1);
+
+    m_server.Kill();
+    EXPECT_TRUE(DismissBox("TrivaneMIDI"));
+    m_server.Start();
+    Click(kStopButton);
+    EXPECT_TRUE(m_server.WaitForPitch(Click(kPlayButton), 440));
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneMIDI"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, QvMidi, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -48,11 +48,11 @@ if [ "$count" -ne ${#installed[@]} ]; then
     exit 1
 fi
 
-# What scripts/test installs there, with the sound server that such a desktop, which has none, gets.
+# What scripts/test installs there, with the sound servers that such a desktop, which has none, gets.
 printf '%s\n' "${installed[@]%%=*}" >"$folder/names.txt"
 is_installed() { grep -qxF "$1" "$folder/names.txt"; }
 mapfile -t packages < <(missing_packages "${build_packages[@]}" "${rig_packages[@]}" "${test_packages[@]}" \
-    $(PATH=/nonexistent sound_server_package))
+    $(PATH=/nonexistent rig_sound_packages))
 if ! apt_on apt-get "$folder/status" --simulate --no-remove --no-install-recommends install "${packages[@]}" \
     >"$folder/ours.txt" 2>&1; then
     # apt's list of what it would remove, and its errors.

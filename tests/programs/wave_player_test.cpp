@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kTitle = "TrivaneWave";
 constexpr Point kPower{25, 14}, kStop{340, 16}, kPlay{382, 16}, kMinimize{25, 53}, kBackground{296, 30};
 
-struct WavePlayer : testing::Test {
+struct WavePlayer : testing::TestWithParam<rig::ServerKind> {
     rig::Window Launch(const std::string& file = {})
     {
         player.emplace(file.empty() ? rig::Arguments{program} : rig::Arguments{program, file});
@@ -30,12 +30,12 @@ struct WavePlayer : testing::Test {
     }
 
     rig::Desktop desktop;
-    rig::SoundServer speaker;
+    rig::SoundServer speaker{GetParam()};
     std::string program = rig::ProgramPath("qvwav");
     std::optional<rig::Process> player;
 };
 
-TEST_F(WavePlayer, PlaysAFileBitForBitAndThenOneFromASecondLaunch)
+TEST_P(WavePlayer, PlaysAFileBitForBitAndThenOneFromASecondLaunch)
 {
     const rig::Sound noise = rig::Noise(1, 400ms);
     const rig::Window panel = Launch(rig::WriteWave("first.wav", noise));
@@ -50,7 +50,7 @@ TEST_F(WavePlayer, PlaysAFileBitForBitAndThenOneFromASecondLaunch)
     EXPECT_TRUE(speaker.WaitForSilence(speaker.Mark()));
 }
 
-TEST_F(WavePlayer, PlaceAndPlaylistReturnAfterPowerOffAndAfterASignal)
+TEST_P(WavePlayer, PlaceAndPlaylistReturnAfterPowerOffAndAfterASignal)
 {
     rig::Window panel = Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
     const Point corner = panel.GetRect().TopLeft() + Point{50, 200};
@@ -73,7 +73,7 @@ TEST_F(WavePlayer, PlaceAndPlaylistReturnAfterPowerOffAndAfterASignal)
     }
 }
 
-TEST_F(WavePlayer, BadInputAndALostSoundServerGiveABoxAndThePlayerPlaysAgain)
+TEST_P(WavePlayer, BadInputAndALostSoundServerGiveABoxAndThePlayerPlaysAgain)
 {
     const rig::Window panel = Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
     ASSERT_TRUE(speaker.WaitForSound(0));
@@ -93,7 +93,20 @@ TEST_F(WavePlayer, BadInputAndALostSoundServerGiveABoxAndThePlayerPlaysAgain)
     EXPECT_TRUE(speaker.WaitForPitch(start, 440));
 }
 
-TEST_F(WavePlayer, RunsWhenItsSettingsCannotBeWritten)
+TEST_P(WavePlayer, ALongLossInMidPlayGivesOneBoxAndAControlMessagePlaysAgain)
+{
+    Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    ASSERT_TRUE(speaker.WaitForPitch(0, 440));
+    speaker.Kill();
+    ExpectBoxAndDismiss();
+    speaker.Start();
+    const std::size_t start = speaker.Mark();
+    EXPECT_EQ(rig::Run({rig::ProgramPath("qvctl"), "post", "wave", "PM_PLAY"}), "ok\n");
+    EXPECT_TRUE(speaker.WaitForPitch(start, 440));
+    EXPECT_EQ(desktop.CountWindows(kTitle), 1);
+}
+
+TEST_P(WavePlayer, RunsWhenItsSettingsCannotBeWritten)
 {
     // A file in the folder's place stops even root.
     rig::WriteFile("config/trivane", "");
@@ -110,5 +123,7 @@ TEST(CommandLine, NeedsNoDisplayForHelpAndSaysSoWhenThereIsNone)
     EXPECT_EQ(rig::Run({"sh", "-c", "\"$0\" 2>&1; echo status $?", rig::ProgramPath("qvwav")}),
               "qvwav: there is no display to show a window on.\nstatus 1\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, WavePlayer, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 namespace rig {
 namespace {
@@ -26,33 +28,127 @@ std::string WriteServerScript(const std::string& socket)
                                      socket + "\n");
 }
 
+// The graph runs at the sink's rate, so that nothing is resampled, in short periods, so that a stop is
+// heard at once. The session manager looks for no devices and needs no message bus.
+void WritePipeWireSettings(const std::string& socket)
+{
+    WriteFile("config/pipewire/pipewire.conf.d/rig.conf", "context.properties = {\n"
+                                                          "    default.clock.rate = 44100\n"
+                                                          "    default.clock.allowed-rates = [ 44100 ]\n"
+                                                          "    default.clock.quantum = 256\n"
+                                                          "}\n");
+    WriteFile("config/pipewire/pipewire-pulse.conf.d/rig.conf",
+              "pulse.properties = { server.address = [ \"unix:" + socket + "\" ] }\n");
+    WriteFile("config/wireplumber/main.lua.d/51-rig.lua",
+              "alsa_monitor.enabled = false\n"
+              "v4l2_monitor.enabled = false\n"
+              "libcamera_monitor.enabled = false\n"
+              "default_access.properties[\"enable-flatpak-portal\"] = false\n");
+    WriteFile("config/wireplumber/bluetooth.lua.d/51-rig.lua", "bluez_monitor.enabled = false\n");
+}
+
+// The rig's own tools reach the server before the programs can.
+Arguments AtServer(const std::filesystem::path& socket, Arguments command)
+{
+    command.insert(command.begin(), {"env", "PULSE_SERVER=unix:" + socket.string()});
+    return command;
+}
+
+bool Answers(const std::filesystem::path& socket)
+{
+    return exists(socket) && !Run(AtServer(socket, {"pactl", "info"})).empty();
+}
+
 } // namespace
 
+std::string ToString(ServerKind kind)
+{
+    return kind == ServerKind::PulseAudio ? "PulseAudio" : "PipeWire";
+}
+
+const std::vector<ServerKind>& GetServerKinds()
+{
+    static const std::vector<ServerKind> kinds = [] {
+        std::vector<ServerKind> installed;
+        for (const auto& [kind, program] : {std::pair{ServerKind::PulseAudio, "pulseaudio"},
+                                            std::pair{ServerKind::PipeWire, "pipewire-pulse"}}) {
+            if (Run({"sh", "-c", "command -v "s + program}).empty())
+                std::cerr << ToString(kind) << " is not installed: the sound tests do not run under it.\n";
+            else
+                installed.push_back(kind);
+        }
+        return installed;
+    }();
+    return kinds;
+}
+
+// The server listens at a second address until its recorder runs, so that a program that is waiting
+// for it is heard from its first frame. A socket that is renamed stays open.
 void SoundServer::Start()
 {
     const std::filesystem::path socket = Sandbox() / "run/sound";
+    const std::filesystem::path rigSocket = Sandbox() / "run/sound-rig";
     std::filesystem::remove(socket);
-    m_server.emplace(Arguments{"pulseaudio", "-n", "--file=" + WriteServerScript(socket), "--daemonize=no",
-                               "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-                               "--high-priority=no"},
-                     Process::Output::Hidden);
-    if (!WaitUntil([&] { return exists(socket) && !Run({"pactl", "info"}).empty(); }))
-        throw std::runtime_error("the private sound server did not start");
+    std::filesystem::remove(rigSocket);
+    if (m_kind == ServerKind::PulseAudio)
+        StartPulseAudio(rigSocket);
+    else
+        StartPipeWire(rigSocket);
 
     const std::size_t start = Mark();
-    m_recorder.emplace(Arguments{"parec", "--device=speaker.monitor", "--raw", "--format=s16le",
-                                 "--rate=44100", "--channels=2", "--latency-msec=10"},
+    m_recorder.emplace(AtServer(rigSocket, {"parec", "--device=speaker.monitor", "--raw", "--format=s16le",
+                                            "--rate=44100", "--channels=2", "--latency-msec=10"}),
                        Process::Output::Piped);
     m_reader = std::thread(&SoundServer::Record, this);
     if (!WaitUntil([&] { return Mark() > start; })) {
         Kill();
         throw std::runtime_error("the private sound server cannot be recorded");
     }
+    std::filesystem::rename(rigSocket, socket);
+}
+
+void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
+{
+    m_server.emplace_back(Arguments{"pulseaudio", "-n", "--file=" + WriteServerScript(socket),
+                                    "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                    "--realtime=no", "--high-priority=no"},
+                          Process::Output::Hidden);
+    if (!WaitUntil([&] { return Answers(socket); }))
+        throw std::runtime_error("the private sound server did not start");
+}
+
+void SoundServer::StartPipeWire(const std::filesystem::path& socket)
+{
+    WritePipeWireSettings(socket);
+    const std::filesystem::path graph = Sandbox() / "run/pipewire-0";
+    m_server.emplace_back(Arguments{"pipewire"}, Process::Output::Hidden);
+    if (!WaitUntil([&] { return exists(graph); }))
+        throw std::runtime_error("the private PipeWire did not start");
+    m_server.emplace_back(Arguments{"wireplumber"}, Process::Output::Hidden);
+    m_server.emplace_back(Arguments{"pipewire-pulse"}, Process::Output::Hidden);
+    if (!WaitUntil([&] { return Answers(socket); }))
+        throw std::runtime_error("the private PipeWire did not serve PulseAudio's clients");
+    const auto pactl = [&](Arguments arguments) {
+        arguments.insert(arguments.begin(), "pactl");
+        return Run(AtServer(socket, arguments));
+    };
+    pactl(
+        {"load-module", "module-null-sink", "sink_name=speaker", "format=s16le", "rate=44100", "channels=2"});
+    // The sink comes a little later, and until then it cannot be the default.
+    const auto makeDefault = [&](const std::string& kind, const std::string& name) {
+        return WaitUntil([&] {
+            pactl({"set-default-" + kind, name});
+            return pactl({"get-default-" + kind}) == name + "\n";
+        });
+    };
+    if (!makeDefault("sink", "speaker") || !makeDefault("source", "speaker.monitor"))
+        throw std::runtime_error("the private PipeWire has no sink");
 }
 
 void SoundServer::Kill()
 {
-    m_server.reset();
+    while (!m_server.empty())
+        m_server.pop_back();
     if (!m_recorder)
         return;
     m_recorder->Signal(SIGKILL);

@@ -3,22 +3,38 @@
 #include "tests/rig/process.h"
 #include "tests/rig/sound.h"
 
+#include <gtest/gtest.h>
+
+#include <list>
 #include <mutex>
 #include <thread>
 
 namespace rig {
 
-// A private sound server at the sandbox's address. Its one sink plays to nowhere, and that sink's
-// monitor is the default source. A thread records the monitor all the time, silence included; a
-// place in that recording is a frame number, and the frames are those that were played, bit for bit.
+enum class ServerKind { PulseAudio, PipeWire };
+std::string ToString(ServerKind kind);
+// Each test that plays or records runs under both, as desktops have them, where they are installed.
+// One that is not is named on the standard error.
+const std::vector<ServerKind>& GetServerKinds();
+inline std::string ServerName(const testing::TestParamInfo<ServerKind>& test)
+{
+    return ToString(test.param);
+}
+
+// A private sound server at the sandbox's address: a PulseAudio, or a PipeWire with its session
+// manager and its PulseAudio server, all in the sandbox's runtime folder. Its one sink plays to
+// nowhere, and that sink's monitor is the default source. A thread records the monitor all the
+// time, silence included; a place in that recording is a frame number, and the frames are those
+// that were played, bit for bit.
 class SoundServer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    SoundServer() { Start(); }
+    explicit SoundServer(ServerKind kind = ServerKind::PulseAudio) : m_kind(kind) { Start(); }
     ~SoundServer() { Kill(); }
 
-    // As in a crash. After a new Start the recording goes on where it stopped.
+    // As in a crash. After a new Start the recording goes on where it stopped; the programs find the
+    // new server only once it is being recorded.
     void Kill();
     void Start();
 
@@ -48,11 +64,15 @@ private:
         Clock::time_point time;
     };
 
+    void StartPulseAudio(const std::filesystem::path& socket);
+    void StartPipeWire(const std::filesystem::path& socket);
     void Record();
     template <typename Search>
     std::optional<std::size_t> WaitFor(std::size_t from, Search search) const;
 
-    std::optional<Process> m_server;
+    const ServerKind m_kind;
+    // Their daemons, the one that serves clients last.
+    std::list<Process> m_server;
     std::optional<Process> m_recorder;
     std::thread m_reader;
 

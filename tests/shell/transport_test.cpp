@@ -160,6 +160,33 @@ TEST_F(FilePlayer, AnyOtherErrorStopsAndItsBoxRefusesCommandsButNotVolume)
     EXPECT_EQ(QVGETLEDSLIDERCTRLPOS(Player().GetDlgItem(IDC_VOLUME)), 30);
 }
 
+TEST_F(FilePlayer, ALostSoundPlaysOnWhereItWasOrGivesOneBoxAndStops)
+{
+    Start(3);
+    Click(IDC_PLAY);
+    const auto loseSound = [&](std::uint32_t at, bool comesBack) {
+        media.SetPosition(at);
+        media.LoseServer();
+        media.serverRunning = comesBack;
+        ui.Settle();
+    };
+    loseSound(20'000, true);
+    EXPECT_EQ(media.plays.back(), (rig::FakeFileDriver::Play{PathOf(1), 20'000}));
+    EXPECT_EQ(Display().GetIcon(), DisplayIcon::Play);
+
+    // A file that fails again before it gets any further is passed over.
+    loseSound(20'000, true);
+    EXPECT_EQ(media.plays.back(), (rig::FakeFileDriver::Play{PathOf(2), 0}));
+
+    ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
+    loseSound(5'000, false);
+    ExpectStoppedOn(1);
+    EXPECT_EQ(media.plays.size(), 3u);
+    media.serverRunning = true;
+    Click(IDC_PLAY);
+    EXPECT_EQ(Sounding(), "1");
+}
+
 TEST_F(FilePlayer, ABurstOfOneCommandRunsOnceAndACloseBehindItEndsThePlayer)
 {
     Start(2);

@@ -26,7 +26,7 @@ std::uint32_t ReadDataSize(const std::string& path)
     return size;
 }
 
-class RecordingProgram : public testing::Test {
+class RecordingProgram : public testing::TestWithParam<rig::ServerKind> {
 protected:
     // Records in 16-bit stereo at 44.1 kHz until a tone of half a second has passed.
     void SetUp() override
@@ -76,13 +76,13 @@ protected:
 
     const std::string path = rig::Sandbox() / "My Take.wav";
     const rig::Sound tone = rig::Tone(kPitch, 500ms);
-    rig::SoundServer server;
+    rig::SoundServer server{GetParam()};
     std::optional<rig::Desktop> desktop{std::in_place};
     rig::Process player{{rig::ProgramPath("qvwav")}};
     rig::Window panel;
 };
 
-TEST_F(RecordingProgram, PlaysBackWhatItRecorded)
+TEST_P(RecordingProgram, PlaysBackWhatItRecorded)
 {
     desktop->Click(panel.At(kStopButton));
     ASSERT_TRUE(rig::WaitUntil([&] { return !HoldsTheFile(); }));
@@ -92,14 +92,14 @@ TEST_F(RecordingProgram, PlaysBackWhatItRecorded)
     EXPECT_TRUE(server.WaitForPitch(mark, kPitch));
 }
 
-TEST_F(RecordingProgram, LosesNothingToPowerOff)
+TEST_P(RecordingProgram, LosesNothingToPowerOff)
 {
     desktop->Click(panel.At(kPowerButton));
     EXPECT_EQ(player.Wait(), 0);
     ExpectTheWholeTone();
 }
 
-TEST_F(RecordingProgram, KeepsAWholeFileThroughSIGKILL)
+TEST_P(RecordingProgram, KeepsAWholeFileThroughSIGKILL)
 {
     // The tone ends in the buffer that fills now, or in the next one under load.
     const std::uint64_t written = std::filesystem::file_size(path) - 46;
@@ -109,25 +109,28 @@ TEST_F(RecordingProgram, KeepsAWholeFileThroughSIGKILL)
     ExpectTheWholeTone(false);
 }
 
-TEST_F(RecordingProgram, LosesNothingToALogout)
+TEST_P(RecordingProgram, LosesNothingToALogout)
 {
     EXPECT_EQ(player.Terminate(), 0);
     ExpectTheWholeTone();
 }
 
-TEST_F(RecordingProgram, LosesNothingWhenTheDisplayGoes)
+TEST_P(RecordingProgram, LosesNothingWhenTheDisplayGoes)
 {
     desktop.reset();
     EXPECT_EQ(player.Wait(), 0);
     ExpectTheWholeTone();
 }
 
-TEST_F(RecordingProgram, LosesNothingWhenTheSoundServerDies)
+TEST_P(RecordingProgram, LosesNothingWhenTheSoundServerDies)
 {
     server.Listen(server.Mark());
     server.Kill();
     desktop->WaitForWindow("Wave Recording Error");
     ExpectTheWholeTone();
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, RecordingProgram, testing::ValuesIn(rig::GetServerKinds()),
+                         rig::ServerName);
 
 } // namespace

@@ -61,15 +61,20 @@ void StopSignal::Raise()
     eventfd_write(m_event.Get(), 1);
 }
 
-Connection::Connection(sound::Source source, Duration patience)
+Connection::Connection(sound::Source source, Duration patience, const StopSignal* stop)
     : m_patience(patience), m_loop(pa_mainloop_new())
 {
     if (!m_loop)
         return;
     m_context.reset(pa_context_new_with_proplist(pa_mainloop_get_api(m_loop.get()), nullptr,
                                                  DescribeSource(source).get()));
+    if (stop)
+        WakeOn(*stop);
+    const auto ready = [&] {
+        return pa_context_get_state(Get()) == PA_CONTEXT_READY || (stop && stop->IsRaised());
+    };
     if (!m_context || pa_context_connect(Get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        !TurnUntil([this] { return pa_context_get_state(Get()) == PA_CONTEXT_READY; }, patience))
+        !TurnUntil(ready, patience) || pa_context_get_state(Get()) != PA_CONTEXT_READY)
         m_context.reset();
 }
 

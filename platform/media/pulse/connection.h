@@ -46,8 +46,8 @@ private:
 // callback runs inside Turn, so nothing here needs a lock.
 class Connection {
 public:
-    // Never starts a server. IsGood tells whether one answered.
-    explicit Connection(sound::Source source, Duration patience = Patience);
+    // Never starts a server. IsGood tells whether one answered. A raised signal ends the wait for it.
+    explicit Connection(sound::Source source, Duration patience = Patience, const StopSignal* stop = nullptr);
 
     pa_context* Get() const { return m_context.get(); }
     bool IsGood() const;

@@ -1,11 +1,17 @@
 // Start connects on the caller's thread and then hands the connection to an audio thread, which
 // alone touches it from there on. The two share only the stop signal, the clock and m_playing.
+//
+// A server that goes away takes what it had been given but not yet played. The audio thread keeps
+// those frames, and when a server answers again within its patience it connects a new stream and
+// gives them again from the frame that had been heard, so that the play goes on where it was.
 
 #include "platform/media/output_stream.h"
 
 #include "platform/media/pulse/play_clock.h"
 #include "platform/media/pulse/source_volume.h"
 
+#include <algorithm>
+#include <poll.h>
 #include <thread>
 #include <vector>
 
@@ -22,6 +28,39 @@ constexpr Duration DeviceLatency = 30ms;
 constexpr Duration HeadStart = 100ms;
 constexpr Duration LongestChunk = 250ms;
 constexpr Duration RetryDelay = 10ms;
+// How often a lost server is asked for again. Only while it is gone.
+constexpr Duration ReconnectDelay = 100ms;
+
+// The frames that have been written and may not have been heard yet.
+class Unheard {
+public:
+    explicit Unheard(std::size_t frameSize) : m_frameSize(frameSize) {}
+
+    void Add(std::span<const std::byte> frames)
+    {
+        m_bytes.insert(m_bytes.end(), frames.begin(), frames.end());
+    }
+    // Those before `frame` are no longer needed.
+    void Forget(std::int64_t frame)
+    {
+        const auto frames = std::clamp<std::int64_t>(frame - m_first, 0, Count());
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(ToBytes(frames)));
+        m_first += frames;
+    }
+    // Those from `frame` on, which must not be one that was forgotten.
+    std::span<const std::byte> From(std::int64_t frame) const
+    {
+        return std::span(m_bytes).subspan(ToBytes(std::clamp<std::int64_t>(frame - m_first, 0, Count())));
+    }
+
+private:
+    std::int64_t Count() const { return static_cast<std::int64_t>(m_bytes.size() / m_frameSize); }
+    std::size_t ToBytes(std::int64_t frames) const { return static_cast<std::size_t>(frames) * m_frameSize; }
+
+    const std::size_t m_frameSize;
+    std::vector<std::byte> m_bytes;
+    std::int64_t m_first = 0;
+};
 
 } // namespace
 
@@ -36,7 +75,10 @@ public:
     std::uint64_t GetFramesHeard() { return m_clock.Read(); }
 
 private:
+    MciError Connect();
     bool ConnectStream();
+    bool Reconnect();
+    void WaitBeforeRetry() const;
     void Run();
     bool IsLive() const { return !m_stop.IsRaised() && pulse::IsReady(m_stream); }
     PcmSource::State Feed();
@@ -44,6 +86,7 @@ private:
     pa_operation* AskTiming();
     void OnTiming();
 
+    const Source m_source;
     PcmSource& m_pcm;
     const PcmFormat m_format;
     const Ended m_ended;
@@ -52,18 +95,30 @@ private:
     pulse::StreamVolume m_volume;
     std::optional<pulse::Connection> m_connection;
     pulse::Stream m_stream;
+    // Frames of the source, counted from the Start.
     std::int64_t m_framesWritten = 0;
+    // The frame of the source that the present stream began with.
+    std::int64_t m_streamStart = 0;
+    Unheard m_unheard;
     std::atomic<bool> m_playing = true;
     std::thread m_thread;
 };
 
 OutputStream::Playback::Playback(Source source, PcmSource& pcm, Ended ended)
-    : m_pcm(pcm), m_format(pcm.GetFormat()), m_ended(std::move(ended)), m_clock(m_format.rate),
-      m_volume(source), m_connection(source)
+    : m_source(source), m_pcm(pcm), m_format(pcm.GetFormat()), m_ended(std::move(ended)),
+      m_clock(m_format.rate), m_volume(source), m_connection(source), m_unheard(m_format.GetFrameSize())
 {
 }
 
 MciError OutputStream::Playback::Start()
+{
+    if (const MciError error = Connect())
+        return error;
+    m_thread = std::thread(&Playback::Run, this);
+    return 0;
+}
+
+MciError OutputStream::Playback::Connect()
 {
     if (!m_connection->IsGood())
         return MCIERR_NO_SOUND_SERVER;
@@ -79,7 +134,6 @@ MciError OutputStream::Playback::Start()
     pa_stream_set_started_callback(m_stream.get(), onStarted, this);
     m_volume.Follow(m_connection->Get(), m_stream.get());
     m_connection->WakeOn(m_stop);
-    m_thread = std::thread(&Playback::Run, this);
     return 0;
 }
 
@@ -103,10 +157,49 @@ bool OutputStream::Playback::ConnectStream()
            m_connection->AwaitReady(m_stream.get());
 }
 
+// Gives up once the server has been gone for as long as it may take to answer.
+bool OutputStream::Playback::Reconnect()
+{
+    m_clock.Halt();
+    const auto heard = static_cast<std::int64_t>(m_clock.Read());
+    m_stream.reset();
+    m_connection.reset();
+    const auto deadline = std::chrono::steady_clock::now() + pulse::Patience;
+    while (!m_stop.IsRaised()) {
+        m_connection.emplace(m_source, pulse::Patience, &m_stop);
+        if (Connect() == 0)
+            break;
+        m_stream.reset();
+        m_connection.reset();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        WaitBeforeRetry();
+    }
+    if (m_stop.IsRaised())
+        return false;
+    m_unheard.Forget(heard);
+    const std::span<const std::byte> again = m_unheard.From(heard);
+    m_streamStart = heard;
+    if (!again.empty())
+        pa_stream_write(m_stream.get(), again.data(), again.size(), nullptr, 0, PA_SEEK_RELATIVE);
+    return true;
+}
+
+void OutputStream::Playback::WaitBeforeRetry() const
+{
+    pollfd stop{m_stop.GetDescriptor(), POLLIN, 0};
+    poll(&stop, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(ReconnectDelay).count()));
+}
+
 void OutputStream::Playback::Run()
 {
-    const PcmSource::State state = Feed();
-    const bool heard = PlayOut();
+    PcmSource::State state = PcmSource::State::More;
+    bool heard = false;
+    do {
+        if (state == PcmSource::State::More)
+            state = Feed();
+        heard = state != PcmSource::State::More && PlayOut();
+    } while (!heard && !m_stop.IsRaised() && Reconnect());
     if (heard)
         m_clock.Report(m_framesWritten, m_framesWritten);
     m_clock.Halt();
@@ -129,9 +222,11 @@ PcmSource::State OutputStream::Playback::Feed()
         }
         const PcmSource::Chunk chunk = m_pcm.Read({buffer.data(), room * frameSize});
         if (chunk.frames > 0) {
-            pa_stream_write(m_stream.get(), buffer.data(), chunk.frames * frameSize, nullptr, 0,
-                            PA_SEEK_RELATIVE);
+            const std::span<const std::byte> written(buffer.data(), chunk.frames * frameSize);
+            pa_stream_write(m_stream.get(), written.data(), written.size(), nullptr, 0, PA_SEEK_RELATIVE);
             m_framesWritten += static_cast<std::int64_t>(chunk.frames);
+            m_unheard.Forget(static_cast<std::int64_t>(m_clock.Read()));
+            m_unheard.Add(written);
             if (pa_stream_writable_size(m_stream.get()) < frameSize || chunk.frames < room)
                 pulse::Detach(AskTiming());
         }
@@ -139,7 +234,8 @@ PcmSource::State OutputStream::Playback::Feed()
             return chunk.state;
         m_connection->Turn(chunk.frames > 0 ? Duration::zero() : RetryDelay);
     }
-    return PcmSource::State::Failed;
+    // Stopped, or the server was lost.
+    return PcmSource::State::More;
 }
 
 // True when all that was written has been heard.
@@ -178,7 +274,8 @@ void OutputStream::Playback::OnTiming()
     const pa_timing_info* timing = pa_stream_get_timing_info(m_stream.get());
     if (!timing)
         return;
-    const std::int64_t taken = timing->read_index / static_cast<std::int64_t>(m_format.GetFrameSize());
+    const std::int64_t taken =
+        m_streamStart + timing->read_index / static_cast<std::int64_t>(m_format.GetFrameSize());
     m_clock.Report(taken - m_clock.ToFrames(Duration(timing->sink_usec)),
                    timing->playing ? m_framesWritten : taken);
 }

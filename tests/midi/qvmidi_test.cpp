@@ -116,17 +116,18 @@ TEST_P(QvMidi, TheMapperMendsAMissingSoundFont)
     EXPECT_TRUE(m_server.WaitForSilence(Click(kStopButton)));
 }
 
-TEST_F(QvMidi, AloneLoadsTheSynthesiserAndDoesSoAsItStarts)
+TEST(QvMidiStart, AloneLoadsTheSynthesiserAndDoesSoAsItStarts)
 {
     const auto loadsSynthesiser = [](const rig::Process& player) {
         const std::string maps = rig::ReadFile("/proc/" + std::to_string(player.Id()) + "/maps");
         return maps.find("libfluidsynth") != std::string::npos;
     };
+    const rig::Desktop desktop;
     const rig::Process midi({rig::ProgramPath("qvmidi")});
-    m_desktop.WaitForWindow("TrivaneMIDI");
+    desktop.WaitForWindow("TrivaneMIDI");
     EXPECT_TRUE(loadsSynthesiser(midi));
     const rig::Process wave({rig::ProgramPath("qvwav")});
-    m_desktop.WaitForWindow("TrivaneWave");
+    desktop.WaitForWindow("TrivaneWave");
     EXPECT_FALSE(loadsSynthesiser(wave));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/file/file_player.h"
+#include "fileplayer/file_player.h"
 
 constexpr int IDM_MIDIMAPPER = 200;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/file/strings.h"
+#include "fileplayer/strings.h"
 
 constexpr int IDS_MAPPER_ITEM = 200;
 constexpr int IDS_MAPPER_FAILED = 280;

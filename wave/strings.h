@@ -1,5 +1,5 @@
 #pragma once
 
-#include "shell/file/strings.h"
+#include "fileplayer/strings.h"
 
 void AddWaveStrings();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/file/file_app.h"
+#include "fileplayer/file_app.h"
 
 class CWaveApp : public CFilePlayerApp {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/file/file_player.h"
+#include "fileplayer/file_player.h"
 #include "wave/recording/wave_recorder.h"
 
 constexpr int IDC_RECORDSETTING = 1450;

@@ -1,7 +1,7 @@
-#include "shell/file/file_app.h"
+#include "fileplayer/file_app.h"
 
+#include "fileplayer/strings.h"
 #include "platform/desktop/messaging.h"
-#include "shell/file/strings.h"
 #include "shell/protocol/player_messages.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "shell/file/mci_device.h"
+#include "fileplayer/mci_device.h"
 
 #include "shell/player_message_box.h"
 

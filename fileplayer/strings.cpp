@@ -1,4 +1,4 @@
-#include "shell/file/strings.h"
+#include "fileplayer/strings.h"
 
 #include "platform/gdi/resources.h"
 

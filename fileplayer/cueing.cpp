@@ -1,9 +1,9 @@
 // What the stopped player shows, and so plays next.
 
+#include "fileplayer/file_player.h"
+#include "fileplayer/strings.h"
 #include "platform/base/path.h"
 #include "platform/gdi/resources.h"
-#include "shell/file/file_player.h"
-#include "shell/file/strings.h"
 
 void CFilePlayer::SetDisplayNames(const std::optional<PlaylistCue>& entry, const CPlaylist& list)
 {

@@ -1,7 +1,7 @@
 // Starting, pausing and ending the play of an entry.
 
+#include "fileplayer/file_player.h"
 #include "platform/ui/message_box.h"
-#include "shell/file/file_player.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // The ways by which new entries reach the player.
 
+#include "fileplayer/file_player.h"
+#include "fileplayer/strings.h"
 #include "platform/gdi/resources.h"
 #include "playlist/playlist_dialog.h"
-#include "shell/file/file_player.h"
-#include "shell/file/strings.h"
 #include "shell/player_message_box.h"
 
 #include <filesystem>

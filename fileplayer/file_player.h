@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/file/mci_device.h"
+#include "fileplayer/mci_device.h"
 #include "shell/panel_player.h"
 
 class CPlaylistDlg;

@@ -1,9 +1,9 @@
-#include "shell/file/file_player.h"
+#include "fileplayer/file_player.h"
 
+#include "fileplayer/strings.h"
 #include "platform/gdi/resources.h"
 #include "platform/ui/message_loop.h"
 #include "playlist/collections.h"
-#include "shell/file/strings.h"
 #include "shell/panel_drawing.h"
 
 #include <utility>

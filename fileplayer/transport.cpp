@@ -1,7 +1,7 @@
 // Moving within an entry and from one entry to another.
 
 #include "companions/qvccw/qvccw.h"
-#include "shell/file/file_player.h"
+#include "fileplayer/file_player.h"
 
 using namespace std::chrono_literals;
 

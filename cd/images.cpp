@@ -5,7 +5,7 @@
 #include "cd/art/logo.xpm"
 #include "cd/art/no_disc.xpm"
 #include "platform/gdi/resources.h"
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 
 void AddCdImages()
 {

@@ -3,7 +3,7 @@
 #include "cd/track_title_edit.h"
 #include "platform/ui/dialog.h"
 #include "playlist/playlist_box.h"
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 
 // Edits what is known of the loaded disc, while the player plays on. Titles go straight into the
 // player's lists; the playlist is edited in a working copy, which reaches the player with Done.

@@ -2,7 +2,7 @@
 
 #include "coordination/coordinator.h"
 #include "coordination/qvremote.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/messaging.h"
 #include "platform/desktop/window_table.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 
 #include <optional>
 

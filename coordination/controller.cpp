@@ -2,7 +2,7 @@
 #include "coordination/qvremote.h"
 #include "platform/desktop/launch.h"
 #include "platform/desktop/messaging.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/color.h"
-#include "shell/protocol/player_slot.h"
+#include "protocol/player_slot.h"
 
 constexpr int kSlotCount = 20;
 constexpr int kSchemeCount = 9;

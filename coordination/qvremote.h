@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/color.h"
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 
 // The exports of QVREMOTE. Nobody links to them: they are looked up by name when they are used.
 

@@ -1,7 +1,7 @@
 #include "coordination/coordinator.h"
 #include "coordination/qvremote.h"
 #include "platform/desktop/messaging.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 #include <algorithm>
 

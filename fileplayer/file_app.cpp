@@ -2,7 +2,7 @@
 
 #include "fileplayer/strings.h"
 #include "platform/desktop/messaging.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 #include <filesystem>
 

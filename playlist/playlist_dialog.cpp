@@ -2,8 +2,8 @@
 
 #include "playlist/resource.h"
 #include "playlist/strings.h"
+#include "protocol/player_messages.h"
 #include "shell/panel_drawing.h"
-#include "shell/protocol/player_messages.h"
 
 CPlaylistDlg::CPlaylistDlg(FileDialogOptions options, Player player)
     : CFileDialog(kPlaylistTemplate, &player.window, std::move(options)), m_player(std::move(player))

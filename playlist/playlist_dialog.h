@@ -2,7 +2,7 @@
 
 #include "platform/ui/file_dialog.h"
 #include "playlist/playlist_box.h"
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 
 // The playlist editor of the file players. It edits a working copy, which reaches the player with
 // Done; collections are read and written at once. The player plays on meanwhile.

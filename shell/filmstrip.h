@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gdi/dc.h"
-#include "shell/protocol/color_scheme.h"
+#include "protocol/color_scheme.h"
 
 class CWnd;
 

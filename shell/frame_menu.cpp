@@ -2,11 +2,11 @@
 #include "platform/desktop/library.h"
 #include "platform/gdi/resources.h"
 #include "platform/ui/menu.h"
+#include "protocol/about_box.h"
+#include "protocol/player_control.h"
 #include "shell/aux_volume.h"
 #include "shell/player_frame.h"
 #include "shell/player_message_box.h"
-#include "shell/protocol/about_box.h"
-#include "shell/protocol/player_control.h"
 #include "shell/strings.h"
 
 void CPlayerFrame::AddMenuItems()

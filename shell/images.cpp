@@ -1,11 +1,11 @@
 #include "shell/images.h"
 
 #include "platform/gdi/resources.h"
+#include "protocol/player_control.h"
 #include "shell/art/hand.xpm"
 #include "shell/art/paused.xpm"
 #include "shell/art/playing.xpm"
 #include "shell/art/stopped.xpm"
-#include "shell/protocol/player_control.h"
 
 void AddShellImages()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 
 #include <array>
 

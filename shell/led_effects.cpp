@@ -1,8 +1,8 @@
 // What the display does by itself: two-digit track entry, blinking and the shuffle effect.
 
+#include "protocol/player_messages.h"
 #include "shell/led_display.h"
 #include "shell/player_message_box.h"
-#include "shell/protocol/player_messages.h"
 #include "shell/strings.h"
 
 using namespace std::chrono_literals;

@@ -2,8 +2,8 @@
 
 #include "platform/desktop/messaging.h"
 #include "platform/desktop/window_table.h"
+#include "protocol/player_messages.h"
 #include "shell/images.h"
-#include "shell/protocol/player_messages.h"
 #include "shell/strings.h"
 
 CPlayerApp::CPlayerApp(std::string name, std::string profileName, std::string operand)

@@ -2,10 +2,10 @@
 
 #include "platform/profile/profile.h"
 #include "platform/ui/dialog.h"
+#include "protocol/color_scheme.h"
+#include "protocol/player_messages.h"
 #include "shell/balloon.h"
 #include "shell/buttons.h"
-#include "shell/protocol/color_scheme.h"
-#include "shell/protocol/player_messages.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "wave/images.h"
 
 #include "platform/gdi/resources.h"
-#include "shell/protocol/player_control.h"
+#include "protocol/player_control.h"
 #include "wave/art/expanded.xpm"
 #include "wave/art/icon.xpm"
 #include "wave/art/logo.xpm"

@@ -3,7 +3,7 @@
 #include "coordination/control_proxy.h"
 #include "platform/desktop/messaging.h"
 #include "platform/desktop/window_table.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 #include <cstdio>
 #include <map>

@@ -1,4 +1,4 @@
-#include "shell/protocol/about_box.h"
+#include "protocol/about_box.h"
 
 #include "platform/gdi/resources.h"
 #include "platform/ui/dialog.h"

@@ -3,8 +3,8 @@
 #include "platform/desktop/library.h"
 #include "platform/desktop/messaging.h"
 #include "platform/desktop/window_table.h"
-#include "shell/protocol/color_scheme.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/color_scheme.h"
+#include "protocol/player_messages.h"
 #include "tests/rig/child.h"
 #include "tests/rig/sandbox.h"
 

@@ -1,7 +1,7 @@
 #include "tests/playlist/dialog_fixture.h"
 
 #include "platform/base/path.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 
 const MessageMap& PlaylistDialog::FakePlayer::GetMessageMap() const
 {

@@ -1,6 +1,6 @@
 #include "playlist/playlist_dialog.h"
 #include "playlist/resource.h"
-#include "shell/protocol/player_messages.h"
+#include "protocol/player_messages.h"
 #include "tests/shell/file_player_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/message.h"
-#include "shell/protocol/control_ids.h"
+#include "protocol/control_ids.h"
 
 // The window classes under which the players are found.
 constexpr const char* kWavePlayerClass = "QVWAVEPLAYER";

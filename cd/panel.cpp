@@ -4,9 +4,9 @@
 
 #include "cd/resource.h"
 #include "cd/track_lists.h"
-#include "companions/qvccw/qvccw.h"
 #include "platform/gdi/resources.h"
 #include "shell/strings.h"
+#include "slider/qvccw.h"
 
 void CCdPlayer::PaintExpanded(CDC& dc)
 {

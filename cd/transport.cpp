@@ -3,7 +3,7 @@
 #include "cd/cd_player.h"
 
 #include "cd/track_lists.h"
-#include "companions/qvccw/qvccw.h"
+#include "slider/qvccw.h"
 
 #include <algorithm>
 #include <utility>

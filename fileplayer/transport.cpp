@@ -1,7 +1,7 @@
 // Moving within an entry and from one entry to another.
 
-#include "companions/qvccw/qvccw.h"
 #include "fileplayer/file_player.h"
+#include "slider/qvccw.h"
 
 using namespace std::chrono_literals;
 

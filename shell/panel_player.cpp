@@ -1,9 +1,9 @@
 #include "shell/panel_player.h"
 
-#include "companions/qvccw/qvccw.h"
 #include "platform/ui/screen.h"
 #include "shell/images.h"
 #include "shell/panel_drawing.h"
+#include "slider/qvccw.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "shell/panel_template.h"
 
-#include "companions/qvccw/qvccw.h"
 #include "protocol/control_ids.h"
 #include "shell/led_display.h"
+#include "slider/qvccw.h"
 
 std::vector<ControlTemplate> MakePanelControls(const PanelLayout& layout)
 {

@@ -1,10 +1,10 @@
 #include "shell/remote_player.h"
 
-#include "companions/qvccw/qvccw.h"
 #include "platform/gdi/resources.h"
 #include "platform/ui/message_box.h"
 #include "shell/aux_volume.h"
 #include "shell/images.h"
+#include "slider/qvccw.h"
 
 namespace {
 

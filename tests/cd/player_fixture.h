@@ -3,7 +3,7 @@
 #include "cd/cd_app.h"
 #include "cd/cd_player.h"
 #include "cd/resource.h"
-#include "companions/qvccw/qvccw.h"
+#include "slider/qvccw.h"
 #include "tests/cd/fake_drive.h"
 #include "tests/rig/cd_image.h"
 #include "tests/rig/fake_media.h"

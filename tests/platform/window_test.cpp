@@ -1,10 +1,10 @@
-#include "companions/qvccw/qvccw.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
+#include "slider/qvccw.h"
 #include "tests/rig/ui_rig.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "companions/qvccw/qvccw.h"
 #include "fileplayer/file_player.h"
 #include "platform/base/path.h"
+#include "slider/qvccw.h"
 #include "tests/rig/fake_media.h"
 #include "tests/rig/sandbox.h"
 #include "tests/rig/ui_rig.h"

@@ -1,4 +1,4 @@
-#include "companions/qvccw/qvccw.h"
+#include "slider/qvccw.h"
 
 #include <utility>
 

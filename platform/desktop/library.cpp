@@ -48,24 +48,14 @@ Library::Library(std::string_view name)
 {
 }
 
-Library::Library(Library&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-
-Library& Library::operator=(Library&& other) noexcept
+void Library::Unload(void* handle)
 {
-    Library taken(std::move(other));
-    std::swap(m_handle, taken.m_handle);
-    return *this;
-}
-
-Library::~Library()
-{
-    if (m_handle)
-        dlclose(m_handle);
+    dlclose(handle);
 }
 
 void* Library::FindAddress(std::string_view name) const
 {
-    return m_handle ? dlsym(m_handle, ToUpper(name).c_str()) : nullptr;
+    return m_handle ? dlsym(m_handle.get(), ToUpper(name).c_str()) : nullptr;
 }
 
 } // namespace desktop

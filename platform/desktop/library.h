@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/releaser.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,9 +19,6 @@ public:
     Library() = default;
     // "name.dll" is libname.so in the suite's library folder, and nowhere else.
     explicit Library(std::string_view name);
-    Library(Library&& other) noexcept;
-    Library& operator=(Library&& other) noexcept;
-    ~Library();
 
     explicit operator bool() const { return m_handle != nullptr; }
 
@@ -32,8 +31,9 @@ public:
 
 private:
     void* FindAddress(std::string_view name) const;
+    static void Unload(void* handle);
 
-    void* m_handle = nullptr;
+    Owned<void, Unload> m_handle;
 };
 
 } // namespace desktop

@@ -45,40 +45,51 @@ UniqueFd JoinFile(std::string_view name, std::size_t size)
     return file;
 }
 
+struct Unmapper {
+    std::size_t size;
+    void operator()(void* memory) const { munmap(memory, size); }
+};
+using Mapping = std::unique_ptr<void, Unmapper>;
+
+// Null when it cannot be had.
+Mapping Map(std::size_t size, int flags, int fd = -1)
+{
+    void* const memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, fd, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    return Mapping(memory, Unmapper{size});
+}
+
 } // namespace
 
 struct SharedSegment::State {
     UniqueFd file;
-    std::size_t size;
-    void* memory = MAP_FAILED;
+    Mapping memory;
     std::atomic<std::uint32_t> holdings = 0;
 
-    std::atomic<std::uint64_t>& Holding() const { return static_cast<Header*>(memory)->holding; }
+    std::atomic<std::uint64_t>& Holding() const { return static_cast<Header*>(memory.get())->holding; }
 };
 
 SharedSegment::SharedSegment(std::string_view name, std::size_t size) : m_state(std::make_unique<State>())
 {
     State& state = *m_state;
-    state.size = sizeof(Header) + size;
-    state.file = JoinFile(name, state.size);
+    const std::size_t whole = sizeof(Header) + size;
+    state.file = JoinFile(name, whole);
     if (state.file)
-        state.memory = mmap(nullptr, state.size, PROT_READ | PROT_WRITE, MAP_SHARED, state.file.Get(), 0);
-    if (state.memory == MAP_FAILED) {
+        state.memory = Map(whole, MAP_SHARED, state.file.Get());
+    if (!state.memory) {
         state.file.Reset();
-        state.memory = mmap(nullptr, state.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        state.memory = Map(whole, MAP_PRIVATE | MAP_ANONYMOUS);
     }
-    if (state.memory == MAP_FAILED)
+    if (!state.memory)
         throw std::bad_alloc();
 }
 
-SharedSegment::~SharedSegment()
-{
-    munmap(m_state->memory, m_state->size);
-}
+SharedSegment::~SharedSegment() = default;
 
 void* SharedSegment::Data() const
 {
-    return static_cast<Header*>(m_state->memory) + 1;
+    return static_cast<Header*>(m_state->memory.get()) + 1;
 }
 
 void SharedSegment::lock()

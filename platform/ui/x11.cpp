@@ -1,5 +1,7 @@
 #include "platform/ui/x11.h"
 
+#include "platform/base/releaser.h"
+
 #include <QGuiApplication>
 
 #include <cstring>
@@ -21,7 +23,7 @@ xcb_connection_t* Connection()
 template <class Answer>
 auto Own(Answer* answer)
 {
-    return std::unique_ptr<Answer, decltype(&std::free)>(answer, std::free);
+    return Owned<Answer, std::free>(answer);
 }
 
 xcb_window_t Root()

@@ -1,5 +1,6 @@
 // The waveaudio driver: streams whatever libsndfile reads in a .wav file.
 
+#include "platform/base/releaser.h"
 #include "platform/media/file_device.h"
 
 #include <algorithm>
@@ -10,10 +11,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
+using SoundFile = Owned<SNDFILE, sf_close>;
 
 constexpr sf_count_t MillisecondsPerSecond = 1000;
 

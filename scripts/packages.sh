@@ -9,7 +9,7 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins li
 
 rig_packages=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils x11-apps)
 
-test_packages=(clang clang-format libclang-rt-14-dev sox desktop-file-utils fluid-soundfont-gm)
+test_packages=(clang clang-format clang-tidy libclang-rt-14-dev sox desktop-file-utils fluid-soundfont-gm)
 
 is_installed() {
     [ "$(dpkg-query --show --showformat='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]

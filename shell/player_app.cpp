@@ -6,8 +6,8 @@
 #include "shell/images.h"
 #include "shell/strings.h"
 
-CPlayerApp::CPlayerApp(std::string name, std::string profileName, std::string operand)
-    : CWinApp(std::move(name), std::move(profileName), std::move(operand))
+CPlayerApp::CPlayerApp(std::string name, const std::string& profileName, std::string operand)
+    : CWinApp(std::move(name), profileName, std::move(operand))
 {
     AddShellStrings();
     AddShellImages();

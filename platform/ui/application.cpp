@@ -49,8 +49,8 @@ void CatchSignals()
 
 } // namespace
 
-CWinApp::CWinApp(std::string name, std::string profileName, std::string operand)
-    : m_name(std::move(name)), m_operand(std::move(operand)), m_profile(std::move(profileName))
+CWinApp::CWinApp(std::string name, const std::string& profileName, std::string operand)
+    : m_name(std::move(name)), m_operand(std::move(operand)), m_profile(profileName)
 {
     g_application = this;
 }

@@ -10,7 +10,7 @@ constexpr int IDS_HELP = ID_HELP;
 class CWinApp {
 public:
     // `name` is the program's file name; `operand` names what its command line takes, if anything.
-    CWinApp(std::string name, std::string profileName, std::string operand = {});
+    CWinApp(std::string name, const std::string& profileName, std::string operand = {});
     virtual ~CWinApp();
     static CWinApp& Get();
 

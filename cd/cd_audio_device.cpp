@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kMaxNamedDrives = 4;
 
-std::uint32_t Query(MciDeviceId device, MciStatusItem item, int track = 0)
-{
-    const mci::Answer answer = mci::Status(device, item, track);
-    return answer.error ? 0 : answer.value;
-}
-
 void NameDevices(int driveCount)
 {
     if (driveCount < 1 || driveCount > kMaxNamedDrives)
@@ -39,33 +33,28 @@ CCdAudioDevice::CCdAudioDevice() : m_driveCount(cdrom::CountDrives())
     NameDevices(m_driveCount);
 }
 
-MciDeviceId CCdAudioDevice::Open(int drive, Report report)
+MediaDevice CCdAudioDevice::Open(int drive, Report report)
 {
     if (const cdrom::DiscTest test = cdrom::TestDisc(drive); !test.holdsDisc) {
         if (test.isImage)
             m_lastMciError = test.fault ? test.fault : MCIERR_CANNOT_LOAD_DRIVER;
         if (test.fault && report == Report::Yes)
             ReportError(test.fault);
-        return 0;
+        return {};
     }
-    const mci::Answer opened = mci::OpenCdAudio(drive);
+    MediaDevice::Opened opened = MediaDevice::OpenCdAudio(drive);
     m_lastMciError = opened.error;
     if (opened.error) {
         if (report == Report::Yes)
             ReportError(opened.error);
-        return 0;
+        return {};
     }
-    const auto device = static_cast<MciDeviceId>(opened.value);
-    mci::SetTimeFormat(device, MCI_FORMAT_TMSF);
-    return device;
+    opened.device.SetTimeFormat(MCI_FORMAT_TMSF);
+    return std::move(opened.device);
 }
 
-MciError CCdAudioDevice::Close(MciDeviceId device)
-{
-    return mci::Close(device);
-}
-
-MciError CCdAudioDevice::Play(WindowHandle notify, MciDeviceId device, Tmsf from, bool intro, int runLength)
+MciError CCdAudioDevice::Play(WindowHandle notify, const MediaDevice& device, Tmsf from, bool intro,
+                              int runLength)
 {
     mci::PlayRequest request{notify, from.Pack()};
     if (intro) {
@@ -74,7 +63,7 @@ MciError CCdAudioDevice::Play(WindowHandle notify, MciDeviceId device, Tmsf from
     } else if (from.track + runLength <= GetTrackCount(device)) {
         request.to = Tmsf{from.track + runLength}.Pack();
     }
-    const MciError error = mci::Play(device, request);
+    const MciError error = device.Play(request);
     if (error) {
         Stop(device);
         ReportError(error);
@@ -82,57 +71,56 @@ MciError CCdAudioDevice::Play(WindowHandle notify, MciDeviceId device, Tmsf from
     return error;
 }
 
-void CCdAudioDevice::PlayDetached(MciDeviceId device)
+void CCdAudioDevice::PlayDetached(const MediaDevice& device)
 {
-    mci::Stop(device);
-    mci::Play(device, {});
+    device.Stop();
+    device.Play({});
 }
 
-void CCdAudioDevice::Stop(MciDeviceId device)
+void CCdAudioDevice::Stop(const MediaDevice& device)
 {
-    mci::Stop(device);
+    device.Stop();
 }
 
-MciError CCdAudioDevice::ToggleDoor(MciDeviceId device)
+MciError CCdAudioDevice::ToggleDoor(const MediaDevice& device)
 {
-    return mci::SetDoor(device, Query(device, MCI_STATUS_MODE) != MCI_MODE_OPEN);
+    return device.SetDoor(device.GetMode().Or(MCI_MODE_NOT_READY) != MCI_MODE_OPEN);
 }
 
-bool CCdAudioDevice::IsMediaPresent(MciDeviceId device)
+bool CCdAudioDevice::IsMediaPresent(const MediaDevice& device)
 {
-    MciError fault = 0;
-    return IsMediaPresent(device, fault);
+    return device.IsMediaPresent().Or(false);
 }
 
-bool CCdAudioDevice::IsMediaPresent(MciDeviceId device, MciError& fault)
+bool CCdAudioDevice::IsMediaPresent(const MediaDevice& device, MciError& fault)
 {
-    const mci::Answer answer = mci::Status(device, MCI_STATUS_MEDIA_PRESENT);
-    fault = answer.error;
-    return !answer.error && answer.value != 0;
+    const auto present = device.IsMediaPresent();
+    fault = present.error;
+    return present.Or(false);
 }
 
-bool CCdAudioDevice::IsPlaying(MciDeviceId device)
+bool CCdAudioDevice::IsPlaying(const MediaDevice& device)
 {
-    return Query(device, MCI_STATUS_MODE) == MCI_MODE_PLAY;
+    return device.GetMode().Or(MCI_MODE_NOT_READY) == MCI_MODE_PLAY;
 }
 
-int CCdAudioDevice::GetTrackCount(MciDeviceId device)
+int CCdAudioDevice::GetTrackCount(const MediaDevice& device)
 {
-    return static_cast<int>(Query(device, MCI_STATUS_NUMBER_OF_TRACKS));
+    return device.GetTrackCount().Or(0);
 }
 
-Msf CCdAudioDevice::GetTrackLength(MciDeviceId device, int track)
+Msf CCdAudioDevice::GetTrackLength(const MediaDevice& device, int track)
 {
-    return Msf::Unpack(Query(device, MCI_STATUS_LENGTH, track));
+    return Msf::Unpack(device.GetLength(track).Or(0));
 }
 
-Tmsf CCdAudioDevice::GetPosition(MciDeviceId device)
+Tmsf CCdAudioDevice::GetPosition(const MediaDevice& device)
 {
-    return Tmsf::Unpack(Query(device, MCI_STATUS_POSITION));
+    return Tmsf::Unpack(device.GetPosition().Or(0));
 }
 
-std::uint32_t CCdAudioDevice::GetDiscId(MciDeviceId device)
+std::uint32_t CCdAudioDevice::GetDiscId(const MediaDevice& device)
 {
-    const mci::Answer length = mci::Status(device, MCI_STATUS_LENGTH);
+    const auto length = device.GetLength();
     return length.error ? 0 : length.value + GetTrackLength(device, 1).WholeSeconds();
 }

@@ -133,7 +133,7 @@ void CCdPlayer::OnDestroy()
     KillTimer(kPollTimer);
     if (IsPlaying(m_device))
         PlayDetached(m_device);
-    Close(std::exchange(m_device, 0));
+    m_device.Close();
     CPanelPlayer::OnDestroy();
 }
 

@@ -102,7 +102,7 @@ private:
     CCdPlaylistDlg* m_dialog = nullptr;
 
     int m_driveIndex = 0;
-    MciDeviceId m_device = 0;
+    MediaDevice m_device;
     bool m_discLoaded = false;
     CPlaylist m_titles;
 

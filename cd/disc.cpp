@@ -12,10 +12,10 @@
 bool CCdPlayer::OpenDrive(Report report)
 {
     m_device = Open(m_driveIndex, report);
-    EnableControl(IDC_EJECT, m_device != 0);
+    EnableControl(IDC_EJECT, static_cast<bool>(m_device));
     if (!m_device)
         TellImageFault(m_lastMciError);
-    return m_device != 0;
+    return static_cast<bool>(m_device);
 }
 
 // A drive that is still reading its disc's contents is left to the poll.
@@ -115,7 +115,7 @@ void CCdPlayer::OnDriveButton(const Message& command)
 void CCdPlayer::SwitchDrive()
 {
     ForgetDisc();
-    Close(std::exchange(m_device, 0));
+    m_device.Close();
     m_toldFault = 0;
     StartDrive(Report::Yes);
     InvalidateRect(LedArea());

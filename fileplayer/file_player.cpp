@@ -112,7 +112,7 @@ void CFilePlayer::UpdateDisplay(DisplayIcon icon, std::uint32_t time)
     Display().SetText(m_title, m_trackName);
 }
 
-MciError CFilePlayer::Open(MciDeviceId& device, const std::string& path)
+MciError CFilePlayer::Open(MediaDevice& device, const std::string& path)
 {
     const MciError error = CMciDevice::Open(device, path);
     Display().SetFormat(m_inFrames ? CLedDisplay::Format::Frames : CLedDisplay::Format::Seconds);

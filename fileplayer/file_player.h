@@ -71,7 +71,7 @@ protected:
 private:
     static constexpr int kWindStep = 10;
 
-    MciError Open(MciDeviceId& device, const std::string& path) override;
+    MciError Open(MediaDevice& device, const std::string& path) override;
     int ShowError(CWnd& owner, MciError error, unsigned style) override;
     int OnQueuedCommand(const Message& message);
     void OnDestroy();

@@ -1,5 +1,6 @@
 #include "fileplayer/mci_device.h"
 
+#include "platform/ui/window.h"
 #include "shell/player_message_box.h"
 
 int CMciDevice::ShowError(CWnd& owner, MciError error, unsigned style)
@@ -7,49 +8,47 @@ int CMciDevice::ShowError(CWnd& owner, MciError error, unsigned style)
     return DriverErrorBox(mci::GetErrorString(error), style, &owner);
 }
 
-MciError CMciDevice::Open(MciDeviceId& device, const std::string& path)
+MciError CMciDevice::Open(MediaDevice& device, const std::string& path)
 {
-    const mci::Answer opened = mci::OpenFile(path);
-    device = opened.error ? 0 : static_cast<MciDeviceId>(opened.value);
-    m_inFrames = !opened.error && mci::SetTimeFormat(device, MCI_FORMAT_MILLISECONDS) != 0 &&
-                 mci::SetTimeFormat(device, MCI_FORMAT_FRAMES) == 0;
+    MediaDevice::Opened opened = MediaDevice::OpenFile(path);
+    device = std::move(opened.device);
+    m_inFrames = device && device.SetTimeFormat(MCI_FORMAT_MILLISECONDS) != 0 &&
+                 device.SetTimeFormat(MCI_FORMAT_FRAMES) == 0;
     return opened.error;
 }
 
-MciError CMciDevice::OpenAndGetLength(const std::string& path, std::uint32_t& length, MciDeviceId& device)
+MciError CMciDevice::OpenAndGetLength(const std::string& path, std::uint32_t& length)
 {
     length = 0;
-    if (const MciError error = Open(device, path))
+    const MciError error = Open(m_device, path);
+    m_noticeTag = m_device.GetNoticeTag();
+    if (error)
         return error;
-    const mci::Answer answer = mci::Status(device, MCI_STATUS_LENGTH);
-    length = answer.error ? 0 : answer.value;
-    return answer.error;
+    const auto measured = m_device.GetLength();
+    length = measured.Or(0);
+    return measured.error;
 }
 
 MciError CMciDevice::GetFileLength(const std::string& path, std::uint32_t& length)
 {
-    MciDeviceId device = 0;
-    const MciError error = OpenAndGetLength(path, length, device);
-    const MciError closeError = device ? mci::Close(device) : 0;
-    if (closeError)
-        length = 0;
-    return error ? error : closeError;
+    MediaDevice device;
+    length = 0;
+    if (const MciError error = Open(device, path))
+        return error;
+    const auto measured = device.GetLength();
+    const MciError closeError = device.Close();
+    length = closeError ? 0 : measured.Or(0);
+    return measured.error ? measured.error : closeError;
 }
 
-MciError CMciDevice::PlayFrom(const CWnd& callback, MciDeviceId device, std::uint32_t from)
+MciError CMciDevice::PlayFrom(const CWnd& callback, std::uint32_t from) const
 {
-    return mci::Play(device, {callback.GetSafeHwnd(), from});
+    return m_device.Play({callback.GetSafeHwnd(), from});
 }
 
-MciError CMciDevice::StopAndClose(MciDeviceId device)
+MciError CMciDevice::StopAndClose()
 {
-    const MciError stopError = mci::Stop(device);
-    const MciError closeError = mci::Close(device);
+    const MciError stopError = m_device.Stop();
+    const MciError closeError = m_device.Close();
     return stopError ? stopError : closeError;
-}
-
-std::uint32_t CMciDevice::GetPosition(MciDeviceId device)
-{
-    const mci::Answer answer = mci::Status(device, MCI_STATUS_POSITION);
-    return answer.error ? 0 : answer.value;
 }

@@ -65,11 +65,11 @@ bool CFilePlayer::ChooseTrack()
 MciError CFilePlayer::OpenAndPlay()
 {
     m_replacedPlays = 0;
-    MciError error = OpenAndGetLength(m_path, m_length, m_device);
+    MciError error = OpenAndGetLength(m_path, m_length);
     if (!error)
-        error = PlayFrom(*this, m_device, m_position == 0 && m_inFrames ? 1 : m_position);
+        error = PlayFrom(*this, m_position == 0 && m_inFrames ? 1 : m_position);
     if (error) {
-        mci::Close(m_device);
+        m_device.Close();
         return error;
     }
     m_openEntry = {.position = m_shownTrack, .path = m_path};
@@ -98,14 +98,14 @@ void CFilePlayer::RecoverFrom(MciError error)
 
 void CFilePlayer::Resume()
 {
-    if (const MciError error = PlayFrom(*this, m_device, GetPosition(m_device))) {
+    if (const MciError error = PlayFrom(*this, GetPosition())) {
         ShowError(*this, error, MB_OK);
         return;
     }
     // Shuffle has put the next entry on show meanwhile.
     if (m_reload)
         SetDisplayNames(m_openEntry, m_playlist);
-    UpdateDisplay(DisplayIcon::Play, GetPosition(m_device));
+    UpdateDisplay(DisplayIcon::Play, GetPosition());
     ShowPlaying();
 }
 
@@ -128,9 +128,9 @@ void CFilePlayer::Pause()
         return;
     m_transport = Transport::Paused;
     KillTimer(kPositionTimer);
-    mci::Pause(m_device);
-    const std::uint32_t position = GetPosition(m_device);
-    mci::Seek(m_device, position);
+    m_device.Pause();
+    const std::uint32_t position = GetPosition();
+    m_device.Seek(position);
     ++m_replacedPlays;
     UpdateDisplay(DisplayIcon::Pause, position);
     m_playButton.EnableWindow(true);
@@ -152,7 +152,7 @@ void CFilePlayer::ReleaseDevice()
 {
     KillTimer(kPositionTimer);
     if (std::exchange(m_transport, Transport::Stopped) != Transport::Stopped)
-        StopAndClose(m_device);
+        StopAndClose();
     m_interrupted = false;
     m_replayedFrom.reset();
     m_position = 0;
@@ -161,13 +161,13 @@ void CFilePlayer::ReleaseDevice()
 void CFilePlayer::InterruptPlay()
 {
     m_interrupted = true;
-    StopAndClose(m_device);
+    StopAndClose();
 }
 
 void CFilePlayer::OnMciNotify(const Message& notice)
 {
     // The notice of an earlier entry may come after the next one has started.
-    if (notice.lParam != m_device)
+    if (!IsFromDevice(notice))
         return;
     if (m_replacedPlays > 0) {
         --m_replacedPlays;
@@ -184,7 +184,7 @@ void CFilePlayer::OnMciNotify(const Message& notice)
 // entry instead would pass over this one, or, at the end of the list, stop without a word.
 void CFilePlayer::PlayAgainAfterLoss()
 {
-    const std::uint32_t heard = GetPosition(m_device);
+    const std::uint32_t heard = GetPosition();
     ReleaseDevice();
     m_position = heard;
     m_reload = true;
@@ -195,5 +195,5 @@ void CFilePlayer::PlayAgainAfterLoss()
 // Lost again before it got any further: the file itself is at fault, and the list goes on.
 bool CFilePlayer::IsStuck() const
 {
-    return m_replayedFrom && GetPosition(m_device) <= *m_replayedFrom;
+    return m_replayedFrom && GetPosition() <= *m_replayedFrom;
 }

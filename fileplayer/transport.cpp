@@ -91,8 +91,8 @@ void CFilePlayer::SetPositionToPercent(int percent)
 void CFilePlayer::JumpToPosition()
 {
     if (IsPaused())
-        mci::Seek(m_device, m_position);
-    else if (IsPlaying() && PlayFrom(*this, m_device, m_position) == 0)
+        m_device.Seek(m_position);
+    else if (IsPlaying() && PlayFrom(*this, m_position) == 0)
         ++m_replacedPlays;
 }
 
@@ -129,7 +129,7 @@ void CFilePlayer::OnTimer(const Message& tick)
 
 void CFilePlayer::FollowPosition()
 {
-    const std::uint32_t position = GetPosition(m_device);
+    const std::uint32_t position = GetPosition();
     if (position == 0)
         return;
     SetProgress(m_length == 0 ? 1 : static_cast<int>(std::uint64_t{position} * 100 / m_length));

@@ -19,7 +19,7 @@ const Identity& GetIdentity(sound::Source source)
     return identities[static_cast<int>(source)];
 }
 
-using Properties = std::unique_ptr<pa_proplist, Releaser<pa_proplist_free>>;
+using Properties = Owned<pa_proplist, pa_proplist_free>;
 
 // Streams inherit these, and the desktop's mixer shows them.
 Properties DescribeSource(sound::Source source)

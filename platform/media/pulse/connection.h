@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/releaser.h"
 #include "platform/base/unique_fd.h"
 #include "platform/media/sound.h"
 
@@ -11,16 +12,11 @@
 
 namespace pulse {
 
-template <auto Release>
-struct Releaser {
-    void operator()(auto* handle) const { Release(handle); }
-};
-
 void CloseContext(pa_context* context);
 void CloseStream(pa_stream* stream);
 
-using Stream = std::unique_ptr<pa_stream, Releaser<CloseStream>>;
-using Operation = std::unique_ptr<pa_operation, Releaser<pa_operation_unref>>;
+using Stream = Owned<pa_stream, CloseStream>;
+using Operation = Owned<pa_operation, pa_operation_unref>;
 
 using Duration = std::chrono::microseconds;
 constexpr Duration Forever{-1};
@@ -67,8 +63,8 @@ public:
 
 private:
     Duration m_patience;
-    std::unique_ptr<pa_mainloop, Releaser<pa_mainloop_free>> m_loop;
-    std::unique_ptr<pa_context, Releaser<CloseContext>> m_context;
+    Owned<pa_mainloop, pa_mainloop_free> m_loop;
+    Owned<pa_context, CloseContext> m_context;
 };
 
 // What the server knows the source's streams by.

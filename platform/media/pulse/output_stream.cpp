@@ -31,7 +31,9 @@ constexpr Duration RetryDelay = 10ms;
 // How often a lost server is asked for again. Only while it is gone.
 constexpr Duration ReconnectDelay = 100ms;
 
-// The frames that have been written and may not have been heard yet.
+// The frames that have been written and may not have been heard yet. Those that are forgotten are
+// dropped from the front only once they are as many as those kept, so that keeping them costs a copy
+// of each frame, not one of the whole second at every write.
 class Unheard {
 public:
     explicit Unheard(std::size_t frameSize) : m_frameSize(frameSize) {}
@@ -43,22 +45,34 @@ public:
     // Those before `frame` are no longer needed.
     void Forget(std::int64_t frame)
     {
-        const auto frames = std::clamp<std::int64_t>(frame - m_first, 0, Count());
-        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(ToBytes(frames)));
+        const std::int64_t frames = std::clamp<std::int64_t>(frame - m_first, 0, Count());
+        m_skipped += ToBytes(frames);
         m_first += frames;
+        if (m_skipped < m_bytes.size() / 2)
+            return;
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_skipped));
+        m_skipped = 0;
     }
     // Those from `frame` on, which must not be one that was forgotten.
     std::span<const std::byte> From(std::int64_t frame) const
     {
-        return std::span(m_bytes).subspan(ToBytes(std::clamp<std::int64_t>(frame - m_first, 0, Count())));
+        const std::size_t skipped =
+            m_skipped + ToBytes(std::clamp<std::int64_t>(frame - m_first, 0, Count()));
+        return std::span(m_bytes).subspan(skipped);
     }
 
 private:
-    std::int64_t Count() const { return static_cast<std::int64_t>(m_bytes.size() / m_frameSize); }
+    // The frames kept from m_first on.
+    std::int64_t Count() const
+    {
+        return static_cast<std::int64_t>((m_bytes.size() - m_skipped) / m_frameSize);
+    }
     std::size_t ToBytes(std::int64_t frames) const { return static_cast<std::size_t>(frames) * m_frameSize; }
 
     const std::size_t m_frameSize;
     std::vector<std::byte> m_bytes;
+    // At the front of m_bytes, those of frames before m_first.
+    std::size_t m_skipped = 0;
     std::int64_t m_first = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/base/releaser.h"
 #include "platform/base/unique_fd.h"
 #include "platform/media/cd_drives.h"
 #include "platform/media/cdaudio/mechanism.h"
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using CdioHandle = std::unique_ptr<CdIo_t, decltype([](CdIo_t* handle) { cdio_destroy(handle); })>;
+using CdioHandle = Owned<CdIo_t, cdio_destroy>;
 
 // The lead-out, lead-in and pause between a disc's music and a later session of data.
 constexpr Sector kSessionGap = 11400;

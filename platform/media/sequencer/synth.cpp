@@ -39,8 +39,7 @@ fluid_settings_t* NewSettings()
 } // namespace
 
 Synth::Synth(std::string soundFont)
-    : m_soundFont(std::move(soundFont)), m_settings(NewSettings(), delete_fluid_settings),
-      m_synth(new_fluid_synth(m_settings.get()), delete_fluid_synth)
+    : m_soundFont(std::move(soundFont)), m_settings(NewSettings()), m_synth(new_fluid_synth(m_settings.get()))
 {
 }
 

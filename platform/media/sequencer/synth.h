@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/releaser.h"
 #include "platform/media/sequencer/song.h"
 
 #include <fluidsynth.h>
@@ -39,8 +40,8 @@ private:
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;
-    std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> m_settings;
-    std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> m_synth;
+    Owned<fluid_settings_t, delete_fluid_settings> m_settings;
+    Owned<fluid_synth_t, delete_fluid_synth> m_synth;
 };
 
 } // namespace sequencer

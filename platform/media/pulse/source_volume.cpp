@@ -154,6 +154,10 @@ void StreamVolume::Ask(pa_context* context)
 void StreamVolume::OnAnswer(const pa_sink_input_info& info)
 {
     const Volume volume = FromServerVolume(info.volume, info.channel_map);
+    // Taken as the user's, it would silence every stream of the source from then on.
+    if (!m_hasSounded && volume == Volume{})
+        return;
+    m_hasSounded = true;
     const std::optional<Volume> stored = Load(m_source);
     // When the store has moved too, this is the echo of SetSourceVolume, and may be out of date.
     const bool isEcho = std::exchange(m_lastStored, stored) != stored;

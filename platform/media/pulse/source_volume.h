@@ -29,6 +29,8 @@ private:
     sound::Source m_source;
     std::optional<auxiliary::Volume> m_lastStored;
     std::uint32_t m_streamIndex = PA_INVALID_INDEX;
+    // PipeWire tells of a new stream as silent until it has given the stream its volume.
+    bool m_hasSounded = false;
 };
 
 } // namespace pulse

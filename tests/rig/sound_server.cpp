@@ -132,8 +132,14 @@ void SoundServer::StartPipeWire(const std::filesystem::path& socket)
         arguments.insert(arguments.begin(), "pactl");
         return Run(AtServer(socket, arguments));
     };
-    pactl(
-        {"load-module", "module-null-sink", "sink_name=speaker", "format=s16le", "rate=44100", "channels=2"});
+    // A busy server may refuse the module once; it answers with the module's number when it takes it.
+    const bool loaded = WaitUntil([&] {
+        return !pactl({"load-module", "module-null-sink", "sink_name=speaker", "format=s16le", "rate=44100",
+                       "channels=2"})
+                    .empty();
+    });
+    if (!loaded)
+        throw std::runtime_error("the private PipeWire took no sink");
     // The sink comes a little later, and until then it cannot be the default.
     const auto makeDefault = [&](const std::string& kind, const std::string& name) {
         return WaitUntil([&] {

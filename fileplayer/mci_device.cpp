@@ -17,28 +17,31 @@ MciError CMciDevice::Open(MediaDevice& device, const std::string& path)
     return opened.error;
 }
 
-MciError CMciDevice::OpenAndGetLength(const std::string& path, std::uint32_t& length)
+MciError CMciDevice::OpenAndMeasure(MediaDevice& device, const std::string& path, std::uint32_t& length)
 {
     length = 0;
-    const MciError error = Open(m_device, path);
-    m_noticeTag = m_device.GetNoticeTag();
-    if (error)
+    if (const MciError error = Open(device, path))
         return error;
-    const auto measured = m_device.GetLength();
+    const auto measured = device.GetLength();
     length = measured.Or(0);
     return measured.error;
+}
+
+MciError CMciDevice::OpenAndGetLength(const std::string& path, std::uint32_t& length)
+{
+    const MciError error = OpenAndMeasure(m_device, path, length);
+    m_noticeTag = m_device.GetNoticeTag();
+    return error;
 }
 
 MciError CMciDevice::GetFileLength(const std::string& path, std::uint32_t& length)
 {
     MediaDevice device;
-    length = 0;
-    if (const MciError error = Open(device, path))
-        return error;
-    const auto measured = device.GetLength();
+    const MciError error = OpenAndMeasure(device, path, length);
     const MciError closeError = device.Close();
-    length = closeError ? 0 : measured.Or(0);
-    return measured.error ? measured.error : closeError;
+    if (closeError)
+        length = 0;
+    return error ? error : closeError;
 }
 
 MciError CMciDevice::PlayFrom(const CWnd& callback, std::uint32_t from) const

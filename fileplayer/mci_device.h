@@ -31,5 +31,8 @@ protected:
     bool m_inFrames = false;
 
 private:
+    // The device stays open, also when it cannot tell the length.
+    MciError OpenAndMeasure(MediaDevice& device, const std::string& path, std::uint32_t& length);
+
     MciDeviceId m_noticeTag = 0;
 };

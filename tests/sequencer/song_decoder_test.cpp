@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <fstream>
+#include <map>
 #include <numbers>
 
 using namespace midi_file;
@@ -180,6 +181,30 @@ TEST_F(SongDecoder, AFloodOfEventsComesInShortReadsAndEndsOnTime)
     std::vector<float> buffer(2 * 8000);
     EXPECT_LT(decoder->Read(std::as_writable_bytes(std::span(buffer))).frames, 2000U);
     EXPECT_LE(Play(*decoder).GetMilliseconds(), 1200);
+}
+
+// Samples are read when an instrument is first selected, each time the file is opened for it.
+TEST_F(SongDecoder, ASongReadsTheInstrumentsThatItSoundsAndOnlyThose)
+{
+    Play(*Open(Note(60, 100)));
+    const std::string organ = Program(kOrgan) + Note(60, 300);
+    const std::string drum = After(0, {0x99, 38, 110}) + After(300, {0x89, 38, 0});
+    const std::string pianoDrumAndOrgan =
+        After(0, {0xC1, kOrgan}) + After(0, {0x91, 64, 110}) + drum + Note(60, 300);
+    std::map<std::string, std::uint64_t> bytes;
+    for (const auto& [name, track] :
+         {std::pair{"organ", organ}, {"drum", drum}, {"piano, drum and organ", pianoDrumAndOrgan}}) {
+        const auto decoder = Open(track);
+        std::uint64_t start = CountBytesRead();
+        EXPECT_GT(Play(*decoder, 0, 300).GetLevel(0, 300), kSound) << name;
+        bytes[name] = CountBytesRead() - start;
+
+        start = CountBytesRead();
+        EXPECT_GT(Play(*decoder, 0, 300).GetLevel(0, 300), kSound) << name;
+        EXPECT_LT(CountBytesRead() - start, bytes[name] / 10) << name << " is read again when cued again";
+    }
+    EXPECT_LT(bytes["organ"] + bytes["drum"], bytes["piano, drum and organ"])
+        << "an organ waits for the piano and drums that a reset would give";
 }
 
 TEST_F(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)

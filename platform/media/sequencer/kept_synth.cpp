@@ -2,8 +2,10 @@
 
 #include "platform/media/sequencer/sound_font.h"
 
+#include <cstdlib>
 #include <future>
 #include <malloc.h>
+#include <vector>
 
 namespace sequencer {
 namespace {
@@ -12,16 +14,30 @@ std::unique_ptr<Synth> keptSynth;
 // The one being made, and its SoundFont.
 std::future<std::unique_ptr<Synth>> aheadSynth;
 std::string aheadSoundFont;
+// The thread that makes it, which may still be tidying up once it has handed it over.
+std::future<void> makingAhead;
 
-std::unique_ptr<Synth> MakeReadySynth(const std::string& soundFont)
+// Reading a large SoundFont makes tens of thousands of small blocks. On a new thread's heap each new
+// page of them costs a call into the kernel, thousands in all; one heap grown at once costs a few
+// hundred, and gives its pages back when they are freed.
+void GrowHeapAhead()
 {
-    std::unique_ptr<Synth> synth = Synth::Load(soundFont);
-    // The instruments that a reset selects have their samples read now, not by the first play.
-    if (synth)
-        synth->Reset();
+    constexpr std::size_t kBlock = 64 << 10;
+    constexpr std::size_t kHeap = 16 << 20;
+    std::vector<void*> blocks(kHeap / kBlock);
+    for (void*& block : blocks)
+        block = std::malloc(kBlock);
+    for (void* block : blocks)
+        std::free(block);
+}
+
+// Hands the synthesiser over before it tidies up, so that the first play does not wait for that.
+void MakeReadySynth(const std::string& soundFont, std::promise<std::unique_ptr<Synth>> ready)
+{
+    GrowHeapAhead();
+    ready.set_value(Synth::Load(soundFont));
     // Reading leaves this thread's heap full of small freed blocks, whose pages would stay resident.
     malloc_trim(0);
-    return synth;
 }
 
 } // namespace
@@ -31,7 +47,9 @@ void MakeSynthAhead()
     if (keptSynth || aheadSynth.valid())
         return;
     aheadSoundFont = GetSoundFont();
-    aheadSynth = std::async(std::launch::async, MakeReadySynth, aheadSoundFont);
+    std::promise<std::unique_ptr<Synth>> ready;
+    aheadSynth = ready.get_future();
+    makingAhead = std::async(std::launch::async, MakeReadySynth, aheadSoundFont, std::move(ready));
 }
 
 std::unique_ptr<Synth> TakeSynth(const std::string& soundFont)
@@ -50,6 +68,7 @@ std::unique_ptr<Synth> TakeSynth(const std::string& soundFont)
 
 void KeepSynth(std::unique_ptr<Synth> synth)
 {
+    synth->ReleaseInstruments();
     keptSynth = std::move(synth);
 }
 

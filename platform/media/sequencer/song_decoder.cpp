@@ -5,6 +5,7 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace sequencer {
@@ -20,14 +21,35 @@ constexpr float kInaudible = 1e-4F;
 constexpr std::size_t kEventsPerBlock = 64;
 constexpr std::size_t kEventsPerRead = 1024;
 
+using Channels = std::bitset<kChannelCount>;
+
 std::uint64_t ToFrames(Time time)
 {
     return static_cast<std::uint64_t>(time.count()) * Synth::kRate / std::micro::den;
 }
 
+// Those that sound a note before any program change, and so with the instrument that a reset gives.
+Channels FindChannelsPlayedAsReset(std::span<const Event> events)
+{
+    Channels programmed;
+    Channels played;
+    for (const Event& event : events) {
+        const Message& message = event.message;
+        if (message.kind == Kind::Program)
+            programmed.set(message.channel);
+        else if (message.kind == Kind::NoteOn && !programmed[message.channel])
+            played.set(message.channel);
+    }
+    return played;
+}
+
 class SongDecoder : public mci::Decoder {
 public:
-    explicit SongDecoder(Song song) : m_song(std::move(song)), m_endFrame(ToFrames(m_song.length)) {}
+    explicit SongDecoder(Song song)
+        : m_song(std::move(song)), m_endFrame(ToFrames(m_song.length)),
+          m_playedAsReset(FindChannelsPlayedAsReset(m_song.events))
+    {
+    }
 
     ~SongDecoder() override
     {
@@ -49,7 +71,17 @@ public:
         const Time time = milliseconds(from);
         const auto next = std::ranges::lower_bound(m_song.events, time, {}, &Event::time);
         m_synth->Reset();
-        for (const Message& message : Chase({m_song.events.begin(), next}))
+        const std::vector<Message> chased = Chase({m_song.events.begin(), next});
+        Channels programmed;
+        for (const Message& message : chased) {
+            if (message.kind == Kind::Program)
+                programmed.set(message.channel);
+        }
+        for (int channel = 0; channel < kChannelCount; ++channel) {
+            if (m_playedAsReset[channel] && !programmed[channel])
+                m_synth->SelectResetInstrument(channel);
+        }
+        for (const Message& message : chased)
             m_synth->Send(message, m_song);
         m_next = static_cast<std::size_t>(next - m_song.events.begin());
         m_frame = ToFrames(time);
@@ -127,6 +159,7 @@ private:
 
     Song m_song;
     std::uint64_t m_endFrame;
+    const Channels m_playedAsReset;
     std::unique_ptr<Synth> m_synth;
     std::size_t m_next = 0;
     std::uint64_t m_frame = 0;

@@ -15,6 +15,9 @@ constexpr int kVoices = 128;
 constexpr int kDeviceId = 0x10;
 constexpr std::string_view kGsReset = "\x41\x10\x42\x12\x40\x00\x7F\x00\x41"sv;
 
+// Added to the SoundFont's banks while a reset selects its instruments, so that it finds none.
+constexpr int kOutOfReach = 1 << 14;
+
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 
@@ -48,7 +51,10 @@ std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
     if (!IsSoundFont(soundFont))
         return nullptr;
     std::unique_ptr<Synth> synth(new Synth(soundFont));
-    if (!synth->m_synth || fluid_synth_sfload(synth->m_synth.get(), soundFont.c_str(), 0) == FLUID_FAILED)
+    if (!synth->m_synth)
+        return nullptr;
+    synth->m_soundFontId = fluid_synth_sfload(synth->m_synth.get(), soundFont.c_str(), 0);
+    if (synth->m_soundFontId == FLUID_FAILED)
         return nullptr;
     return synth;
 }
@@ -61,11 +67,48 @@ void Synth::Reset()
         fluid_synth_all_sounds_off(m_synth.get(), channel);
     std::array<Frame, 2 * kBlockFrames> discarded;
     Render(discarded);
+
+    std::set<Instrument> selected;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(m_synth.get(), channel))
+            selected.emplace(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
+    }
+    for (const auto& [bank, program] : selected) {
+        if (!m_kept.contains({bank, program}))
+            fluid_synth_pin_preset(m_synth.get(), m_soundFontId, bank, program);
+    }
+    ResetSelectingNothing();
+    for (const auto& [bank, program] : m_kept) {
+        if (!selected.contains({bank, program}))
+            fluid_synth_unpin_preset(m_synth.get(), m_soundFontId, bank, program);
+    }
+    m_kept = std::move(selected);
+
+    RebuildEffects();
+    Render(discarded);
+}
+
+void Synth::SelectResetInstrument(int channel)
+{
+    // A reset leaves each channel at program 0 of the bank that suits it, percussion or melody.
+    fluid_synth_program_change(m_synth.get(), channel, 0);
+}
+
+void Synth::ReleaseInstruments()
+{
+    ResetSelectingNothing();
+    for (const auto& [bank, program] : m_kept)
+        fluid_synth_unpin_preset(m_synth.get(), m_soundFontId, bank, program);
+    m_kept.clear();
+}
+
+void Synth::ResetSelectingNothing()
+{
+    fluid_synth_set_bank_offset(m_synth.get(), m_soundFontId, kOutOfReach);
     // It would also keep the way of selecting banks that the last file asked for.
     SendExclusive(kGsReset);
     fluid_synth_system_reset(m_synth.get());
-    RebuildEffects();
-    Render(discarded);
+    fluid_synth_set_bank_offset(m_synth.get(), m_soundFontId, 0);
 }
 
 void Synth::RebuildEffects()

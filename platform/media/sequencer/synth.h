@@ -6,6 +6,7 @@
 #include <fluidsynth.h>
 
 #include <memory>
+#include <set>
 #include <span>
 
 namespace sequencer {
@@ -27,21 +28,34 @@ public:
 
     const std::string& GetSoundFont() const { return m_soundFont; }
 
-    // Silent, and as if it had never played.
+    // Silent, and as if it had never played, but with no instrument on any channel: a song selects
+    // those that it sounds, and waits for the samples of no other. Those selected until now stay loaded
+    // until the next reset, so that a song cued again does not read its own instruments again.
     void Reset();
+    // The instrument that a reset gives this channel.
+    void SelectResetInstrument(int channel);
+    // Lets go of every instrument, so that a synthesiser that waits between songs holds no samples.
+    void ReleaseInstruments();
     void Send(const Message& message, const Song& song);
     // Lets go of every key and pedal.
     void ReleaseNotes();
     void Render(std::span<Frame> frames);
 
 private:
+    // A bank and a program.
+    using Instrument = std::pair<int, int>;
+
     explicit Synth(std::string soundFont);
+    void ResetSelectingNothing();
     void RebuildEffects();
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;
     Owned<fluid_settings_t, delete_fluid_settings> m_settings;
     Owned<fluid_synth_t, delete_fluid_synth> m_synth;
+    int m_soundFontId = FLUID_FAILED;
+    // Pinned by the last reset: those that were selected before it.
+    std::set<Instrument> m_kept;
 };
 
 } // namespace sequencer

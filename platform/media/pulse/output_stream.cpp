@@ -229,7 +229,11 @@ PcmSource::State OutputStream::Playback::Feed()
     const std::size_t frameSize = m_format.GetFrameSize();
     std::vector<std::byte> buffer(std::max<std::size_t>(pulse::ToBytes(LongestChunk, m_stream), frameSize));
     while (IsLive()) {
-        const std::size_t room = std::min(pa_stream_writable_size(m_stream.get()), buffer.size()) / frameSize;
+        // The first write holds only the head start, so that the server begins as soon as it can.
+        const std::size_t longest =
+            m_framesWritten == 0 ? pulse::ToBytes(HeadStart, m_stream) : buffer.size();
+        const std::size_t room =
+            std::min({pa_stream_writable_size(m_stream.get()), buffer.size(), longest}) / frameSize;
         if (room == 0) {
             m_connection->Turn(pulse::Forever);
             continue;

@@ -76,9 +76,7 @@ private:
             ended(true);
             return 0;
         }
-        if (const MciError error = m_decoder->Cue(from))
-            return error;
-        if (const MciError error = m_stream.Start(*m_decoder, ended))
+        if (const MciError error = m_stream.Start(*m_decoder, ended, [&] { return m_decoder->Cue(from); }))
             return error;
         m_origin = from;
         m_started = true;

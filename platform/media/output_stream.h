@@ -38,11 +38,16 @@ public:
     // stream.
     using Ended = std::function<void(bool successful)>;
 
+    // Readies the source to be read from where the play begins.
+    using Cue = std::function<MciError()>;
+
     explicit OutputStream(Source source);
     ~OutputStream();
 
-    // Stops any earlier play first. `pcm` must live until Stop. After an error `ended` is not called.
-    MciError Start(PcmSource& pcm, Ended ended);
+    // Stops any earlier play first. `pcm` must live until Stop. A `cue` is called on this thread once the
+    // stream has connected, so that a source that is slow to get ready keeps nothing else waiting; its
+    // error comes before the stream's. After an error `ended` is not called.
+    MciError Start(PcmSource& pcm, Ended ended, const Cue& cue = {});
     // Silent at once. The source is not touched afterwards.
     void Stop();
 

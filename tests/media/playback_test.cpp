@@ -2,7 +2,9 @@
 
 #include "platform/media/aux_device.h"
 #include "tests/media/posted.h"
+#include "tests/rig/sandbox.h"
 #include "tests/rig/sound_server.h"
+#include "tests/sequencer/midi_file.h"
 
 #include <gmock/gmock.h>
 
@@ -152,6 +154,19 @@ TEST_P(Playback, FailsWhenTheServerStaysAwayAndPlaysWhenItIsBack)
     mark = server.Mark();
     EXPECT_EQ(mci::Play(id, {Listener}), 0u);
     EXPECT_TRUE(server.WaitForPitch(mark, 440));
+    EXPECT_THAT(TakeNotices(), IsEmpty());
+}
+
+// The stream connects while the SoundFont is read, but what the SoundFont says comes first.
+TEST_P(Playback, RefusesASongWithoutItsSoundFontWithOrWithoutTheServer)
+{
+    rig::WriteFile(rig::SettingsFile("system.ini"), "[sequencer]\nsoundfont=/none.sf2\n");
+    id = mci::OpenFile(rig::WriteFile("song.mid", midi_file::File({midi_file::Note(60, 2000)}))).value;
+    EXPECT_EQ(mci::Play(id, {Listener}), MCIERR_NO_SOUNDFONT);
+    EXPECT_TRUE(rig::WaitUntil([&] { return server.CountStreams() == 0; }));
+    server.Kill();
+    EXPECT_EQ(mci::Play(id, {Listener}), MCIERR_NO_SOUNDFONT);
+    EXPECT_EQ(mci::Status(id, MCI_STATUS_MODE).value, MCI_MODE_STOP);
     EXPECT_THAT(TakeNotices(), IsEmpty());
 }
 

@@ -83,7 +83,7 @@ public:
     Playback(Source source, PcmSource& pcm, Ended ended);
     ~Playback() { Stop(); }
 
-    MciError Start();
+    MciError Start(const Cue& cue);
     void Stop();
     bool IsPlaying() const { return m_playing; }
     std::uint64_t GetFramesHeard() { return m_clock.Read(); }
@@ -124,10 +124,13 @@ OutputStream::Playback::Playback(Source source, PcmSource& pcm, Ended ended)
 {
 }
 
-MciError OutputStream::Playback::Start()
+MciError OutputStream::Playback::Start(const Cue& cue)
 {
-    if (const MciError error = Connect())
-        return error;
+    const MciError connected = Connect();
+    if (const MciError cued = cue ? cue() : 0)
+        return cued;
+    if (connected)
+        return connected;
     m_thread = std::thread(&Playback::Run, this);
     return 0;
 }
@@ -302,12 +305,12 @@ OutputStream::OutputStream(Source source) : m_source(source) {}
 
 OutputStream::~OutputStream() = default;
 
-MciError OutputStream::Start(PcmSource& pcm, Ended ended)
+MciError OutputStream::Start(PcmSource& pcm, Ended ended, const Cue& cue)
 {
     Stop();
     m_framesHeard = 0;
     auto playback = std::make_unique<Playback>(m_source, pcm, std::move(ended));
-    const MciError error = playback->Start();
+    const MciError error = playback->Start(cue);
     if (error == 0)
         m_playback = std::move(playback);
     return error;

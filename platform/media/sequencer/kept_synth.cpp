@@ -18,11 +18,12 @@ std::string aheadSoundFont;
 std::future<void> makingAhead;
 
 // Reading a large SoundFont makes tens of thousands of small blocks. On a new thread's heap each new
-// page of them costs a call into the kernel, thousands in all; one heap grown at once costs a few
-// hundred, and gives its pages back when they are freed.
+// page of them costs a call into the kernel, thousands in all; a heap grown ahead costs one call for
+// each of these blocks, and gives its pages back when they are freed. They are just small enough to
+// come from the heap rather than from a mapping of their own.
 void GrowHeapAhead()
 {
-    constexpr std::size_t kBlock = 64 << 10;
+    constexpr std::size_t kBlock = 120 << 10;
     constexpr std::size_t kHeap = 16 << 20;
     std::vector<void*> blocks(kHeap / kBlock);
     for (void*& block : blocks)

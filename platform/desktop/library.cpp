@@ -43,8 +43,10 @@ std::string GetProgramFolder()
     return JoinPath(GetSuiteFolder(), "bin");
 }
 
+// Functions are bound when first called, as they are for the programs themselves: binding all at once
+// costs a library that pulls in dozens of others, as FluidSynth does, milliseconds as the player starts.
 Library::Library(std::string_view name)
-    : m_handle(dlopen(JoinPath(GetLibraryFolder(), GetLibraryFileName(name)).c_str(), RTLD_NOW | RTLD_LOCAL))
+    : m_handle(dlopen(JoinPath(GetLibraryFolder(), GetLibraryFileName(name)).c_str(), RTLD_LAZY | RTLD_LOCAL))
 {
 }
 

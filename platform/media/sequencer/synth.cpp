@@ -73,17 +73,8 @@ void Synth::Reset()
         if (fluid_preset_t* preset = fluid_synth_get_channel_preset(m_synth.get(), channel))
             selected.emplace(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
     }
-    for (const auto& [bank, program] : selected) {
-        if (!m_kept.contains({bank, program}))
-            fluid_synth_pin_preset(m_synth.get(), m_soundFontId, bank, program);
-    }
+    KeepLoaded(std::move(selected));
     ResetSelectingNothing();
-    for (const auto& [bank, program] : m_kept) {
-        if (!selected.contains({bank, program}))
-            fluid_synth_unpin_preset(m_synth.get(), m_soundFontId, bank, program);
-    }
-    m_kept = std::move(selected);
-
     RebuildEffects();
     Render(discarded);
 }
@@ -97,9 +88,21 @@ void Synth::SelectResetInstrument(int channel)
 void Synth::ReleaseInstruments()
 {
     ResetSelectingNothing();
-    for (const auto& [bank, program] : m_kept)
-        fluid_synth_unpin_preset(m_synth.get(), m_soundFontId, bank, program);
-    m_kept.clear();
+    KeepLoaded({});
+}
+
+void Synth::KeepLoaded(std::set<Instrument> instruments)
+{
+    for (const auto& [bank, program] : instruments) {
+        if (!m_kept.contains({bank, program}))
+            fluid_synth_pin_preset(m_synth.get(), m_soundFontId, bank, program);
+    }
+    // Those that no channel has selected are unloaded.
+    for (const auto& [bank, program] : m_kept) {
+        if (!instruments.contains({bank, program}))
+            fluid_synth_unpin_preset(m_synth.get(), m_soundFontId, bank, program);
+    }
+    m_kept = std::move(instruments);
 }
 
 void Synth::ResetSelectingNothing()

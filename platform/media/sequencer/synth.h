@@ -46,6 +46,8 @@ private:
     using Instrument = std::pair<int, int>;
 
     explicit Synth(std::string soundFont);
+    // Pins these, and only these, so that their samples stay loaded while no channel selects them.
+    void KeepLoaded(std::set<Instrument> instruments);
     void ResetSelectingNothing();
     void RebuildEffects();
     void SendExclusive(std::string_view data);
@@ -54,7 +56,7 @@ private:
     Owned<fluid_settings_t, delete_fluid_settings> m_settings;
     Owned<fluid_synth_t, delete_fluid_synth> m_synth;
     int m_soundFontId = FLUID_FAILED;
-    // Pinned by the last reset: those that were selected before it.
+    // Pinned: by the last reset, those that were selected before it.
     std::set<Instrument> m_kept;
 };
 

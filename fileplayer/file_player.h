@@ -78,7 +78,8 @@ private:
     void MovePicture(bool open);
 
     // play.cpp
-    void PlaySelection();
+    // From the play-selection list, which has entries only while the playlist dialog is open.
+    void PlaySelection(const std::optional<PlaylistCue>& entry, std::uint32_t from);
     void PlayNextEntry();
     bool ChooseTrack();
     MciError OpenAndPlay();

@@ -16,20 +16,19 @@ void CFilePlayer::Play()
     else if (IsEmpty())
         MovePicture(false);
     else if (!m_selection.IsEmpty())
-        PlaySelection();
+        PlaySelection(m_selection.GetNext(), 0);
     else
         PlayNextEntry();
 }
 
-void CFilePlayer::PlaySelection()
+void CFilePlayer::PlaySelection(const std::optional<PlaylistCue>& entry, std::uint32_t from)
 {
-    const auto entry = m_selection.GetNext();
     if (!entry) {
         Stop();
         return EndDialogSelection();
     }
     SetDisplayNames(entry, m_selection);
-    m_position = 0;
+    m_position = from;
     if (const MciError error = OpenAndPlay()) {
         ShowError(*this, error, MB_OK);
         if (IsWindow())
@@ -186,10 +185,15 @@ void CFilePlayer::PlayAgainAfterLoss()
 {
     const std::uint32_t heard = GetPosition();
     ReleaseDevice();
-    m_position = heard;
-    m_reload = true;
     m_replayedFrom = heard;
-    Play();
+    // While a selection plays, the playlist waits where it was.
+    if (m_selection.IsEmpty()) {
+        m_position = heard;
+        m_reload = true;
+        PlayNextEntry();
+    } else {
+        PlaySelection(m_selection.GetCurrent(), heard);
+    }
 }
 
 // Lost again before it got any further: the file itself is at fault, and the list goes on.

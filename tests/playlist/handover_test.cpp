@@ -87,6 +87,34 @@ TEST_F(PlaylistHandover, ASelectionGivesTheButtonBackWhenItEndsOrFails)
     EXPECT_EQ(Sounding(), "1");
 }
 
+// The sound went for longer than the driver waits, and the server is back or still away.
+TEST_F(PlaylistHandover, ASelectionPlaysOnWhereItWasAfterALongLossOfTheSound)
+{
+    Start(3);
+    Edit(IDCANCEL, [&] {
+        Select(1), Select(2, MK_CONTROL), Press(IDC_PL_PLAY);
+        media.SetPosition(20'000);
+        media.LoseServer();
+        media.serverRunning = true;
+        ui.Settle();
+        EXPECT_EQ(media.plays.back(), (rig::FakeFileDriver::Play{PathOf(2), 20'000}));
+        EXPECT_EQ(Display().GetText2() + PlayCaption(), "2Sto&p");
+        Finish();
+        EXPECT_EQ(Sounding(), "3");
+
+        ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
+        media.SetPosition(5'000);
+        media.LoseServer();
+        ui.Settle();
+        EXPECT_EQ(media.plays.back(), (rig::FakeFileDriver::Play{PathOf(3), 0}));
+        EXPECT_EQ(Sounding() + PlayCaption(), "&Play");
+    });
+    ExpectStoppedOn(1);
+    media.serverRunning = true;
+    Click(IDC_PLAY);
+    EXPECT_EQ(Sounding(), "1");
+}
+
 TEST_F(PlaylistHandover, AFullListRefusesAFileAndKeepsItsProfile)
 {
     Start(98);

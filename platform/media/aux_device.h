@@ -23,6 +23,9 @@ struct Volume {
     bool operator==(const Volume&) const = default;
 };
 
+constexpr std::uint16_t FullLevel = 65535;
+constexpr Volume FullVolume{FullLevel, FullLevel};
+
 int GetDeviceCount();
 std::optional<Capabilities> GetCapabilities(int device);
 std::optional<Volume> GetVolume(int device);

@@ -189,6 +189,10 @@ TEST_P(Playback, LeavesNothingBehindFromTrackToTrack)
 TEST_P(Playback, SharesItsVolumeWithTheDesktopMixer)
 {
     const auto mixer = [] { return rig::Run({"pactl", "list", "sink-inputs"}); };
+    const auto setInMixer = [](const std::string& left, const std::string& right) {
+        const std::string stream = rig::Run({"pactl", "list", "short", "sink-inputs"});
+        rig::Run({"pactl", "set-sink-input-volume", stream.substr(0, stream.find('\t')), left, right});
+    };
     const std::string path = rig::WriteWave("tone.wav", rig::Tone(440, 20s));
 
     server.Kill();
@@ -197,13 +201,20 @@ TEST_P(Playback, SharesItsVolumeWithTheDesktopMixer)
     Play(path);
     EXPECT_THAT(mixer(), testing::AllOf(HasSubstr("front-left: 30000"), HasSubstr("front-right: 40000")));
 
+    // The mixer's first change to the stream silences it, and the next track stays silent.
+    setInMixer("0", "0");
+    EXPECT_TRUE(rig::WaitUntil([] { return auxiliary::GetVolume(WaveLine) == auxiliary::Volume{}; }));
+    Play(path);
+    EXPECT_THAT(mixer(), testing::AllOf(HasSubstr("front-left: 0 /"), HasSubstr("front-right: 0 /")));
+    EXPECT_TRUE(auxiliary::SetVolume(WaveLine, {30000, 40000}));
+    EXPECT_THAT(mixer(), HasSubstr("front-left: 30000"));
+
     auxiliary::SetVolume(MidiLine, {1000, 1000});
     EXPECT_THAT(mixer(), HasSubstr("front-left: 30000"));
     auxiliary::SetVolume(WaveLine, {65535, 0});
     EXPECT_THAT(mixer(), HasSubstr("front-left: 65536"));
 
-    const std::string stream = rig::Run({"pactl", "list", "short", "sink-inputs"});
-    rig::Run({"pactl", "set-sink-input-volume", stream.substr(0, stream.find('\t')), "20000", "50000"});
+    setInMixer("20000", "50000");
     EXPECT_TRUE(rig::WaitUntil([] {
         return auxiliary::GetVolume(WaveLine) == auxiliary::Volume{20000, 50000};
     }));

@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+using auxiliary::FullLevel;
+using auxiliary::FullVolume;
 using auxiliary::Volume;
 
 namespace pulse {
@@ -15,8 +17,6 @@ namespace {
 
 constexpr char ProfileName[] = "volume.ini";
 constexpr char Section[] = "Volume";
-constexpr std::uint16_t FullLevel = 65535;
-constexpr Volume FullVolume{FullLevel, FullLevel};
 // A slider must not drag behind a frozen server.
 constexpr Duration SliderPatience = std::chrono::milliseconds(500);
 
@@ -116,18 +116,20 @@ void SetSourceVolume(sound::Source source, Volume volume)
     }
 }
 
-StreamVolume::StreamVolume(sound::Source source) : m_source(source), m_lastStored(Load(source)) {}
+StreamVolume::StreamVolume(sound::Source source) : m_source(source), m_changes(Load(source)) {}
 
 std::optional<pa_cvolume> StreamVolume::GetInitial(pa_stream* stream) const
 {
-    if (!m_lastStored)
+    const std::optional<Volume>& stored = m_changes.GetLastStored();
+    if (!stored)
         return std::nullopt;
-    return ToServerVolume(*m_lastStored, *pa_stream_get_channel_map(stream));
+    return ToServerVolume(*stored, *pa_stream_get_channel_map(stream));
 }
 
 void StreamVolume::Follow(pa_context* context, pa_stream* stream)
 {
     m_streamIndex = pa_stream_get_index(stream);
+    m_changes.OnNewStream();
     // PipeWire's session manager gives a new stream the volume it saw last, whatever was asked for.
     if (const auto levels = GetInitial(stream))
         Detach(pa_context_set_sink_input_volume(context, m_streamIndex, &*levels, nullptr, nullptr));
@@ -138,8 +140,9 @@ void StreamVolume::Follow(pa_context* context, pa_stream* stream)
     };
     pa_context_set_subscribe_callback(context, onEvent, this);
     Detach(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
-    if (!m_lastStored)
-        Ask(context);
+    // Asked after the volume was given: a server that already had it sends no change, and the user's
+    // first change may be to silence.
+    Ask(context);
 }
 
 void StreamVolume::Ask(pa_context* context)
@@ -153,18 +156,8 @@ void StreamVolume::Ask(pa_context* context)
 
 void StreamVolume::OnAnswer(const pa_sink_input_info& info)
 {
-    const Volume volume = FromServerVolume(info.volume, info.channel_map);
-    // Taken as the user's, it would silence every stream of the source from then on.
-    if (!m_hasSounded && volume == Volume{})
-        return;
-    m_hasSounded = true;
-    const std::optional<Volume> stored = Load(m_source);
-    // When the store has moved too, this is the echo of SetSourceVolume, and may be out of date.
-    const bool isEcho = std::exchange(m_lastStored, stored) != stored;
-    if (isEcho || volume == stored.value_or(FullVolume))
-        return;
-    Store(m_source, volume);
-    m_lastStored = volume;
+    if (const auto changed = m_changes.Take(FromServerVolume(info.volume, info.channel_map), Load(m_source)))
+        Store(m_source, *changed);
 }
 
 } // namespace pulse

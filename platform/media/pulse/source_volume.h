@@ -2,6 +2,7 @@
 
 #include "platform/media/aux_device.h"
 #include "platform/media/pulse/connection.h"
+#include "platform/media/pulse/mixer_changes.h"
 
 // A source's volume is that of its streams in the sound server. Between streams it rests in
 // volume.ini, since servers differ in what they remember and one may not be running: each stream
@@ -27,10 +28,8 @@ private:
     void OnAnswer(const pa_sink_input_info& info);
 
     sound::Source m_source;
-    std::optional<auxiliary::Volume> m_lastStored;
+    MixerChanges m_changes;
     std::uint32_t m_streamIndex = PA_INVALID_INDEX;
-    // PipeWire tells of a new stream as silent until it has given the stream its volume.
-    bool m_hasSounded = false;
 };
 
 } // namespace pulse

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/media/aux_device.h"
+
+namespace pulse {
+
+// Tells which of the server's answers about one of a source's streams are changes made in the
+// desktop's mixer, which become the source's stored volume.
+class MixerChanges {
+public:
+    explicit MixerChanges(std::optional<auxiliary::Volume> stored) : m_lastStored(stored) {}
+
+    // The stored volume as these answers last saw it.
+    const std::optional<auxiliary::Volume>& GetLastStored() const { return m_lastStored; }
+    // A stream has been connected: the first, or one made anew after the server came back.
+    void OnNewStream() { m_hasSounded = false; }
+    // What to store, when the server tells of the stream's volume and the store holds `stored`.
+    std::optional<auxiliary::Volume> Take(auxiliary::Volume told, std::optional<auxiliary::Volume> stored);
+
+private:
+    std::optional<auxiliary::Volume> m_lastStored;
+    // PipeWire tells of a new stream as silent until it has given the stream its volume. The other
+    // server tells of it at once as it is, so that a silence after that is the user's.
+    bool m_hasSounded = false;
+};
+
+} // namespace pulse

@@ -13,6 +13,8 @@ namespace {
 
 // The nearest thing to a plain tone.
 constexpr int kOcarina = 79;
+// How long a player's stream waits for a lost sound server before it gives up.
+constexpr std::chrono::seconds kPatience{3};
 
 // In dialog units.
 constexpr Point kMenuButton{14, 21};
@@ -143,17 +145,28 @@ TEST_P(QvMidi, GivesABoxAndPlaysOnWhenTheMapperIsNotInstalled)
     ASSERT_TRUE(m_server.WaitForPitch(0, 440));
     ChooseMapper();
     EXPECT_TRUE(DismissBox("TrivaneMIDI"));
+    // A Mapper that was started all the same would be on show while this second of the song was heard.
+    const std::size_t dismissed = m_server.Mark();
+    EXPECT_TRUE(m_server.WaitForPitch(dismissed, 440));
+    m_server.Listen(dismissed, std::chrono::seconds(1));
     EXPECT_FALSE(m_desktop.FindWindow("MIDI Mapper"));
-    EXPECT_TRUE(m_server.WaitForPitch(m_server.Mark(), 440));
 }
 
 TEST_P(QvMidi, PlaysOnOverAShortLossOfTheServerAndAgainAfterALongOne)
 {
     Start(Note(kA440, 60'000));
     ASSERT_TRUE(m_server.WaitForPitch(0, 440));
+    const auto lost = rig::SoundServer::Clock::now();
     m_server.Kill();
+    const std::size_t back = m_server.Mark();
     m_server.Start();
-    EXPECT_TRUE(m_server.WaitForPitch(m_server.Mark(), 440));
+    ASSERT_LT(rig::SoundServer::Clock::now() - lost, kPatience / 2)
+        << "The machine is too busy to bring the server back within a short loss.";
+    // The stream bridges a short loss by itself. Had it given up, the player would only play the song
+    // again once the stream's patience had run out.
+    const auto resumed = m_server.WaitForPitch(back, 440);
+    ASSERT_TRUE(resumed);
+    EXPECT_LT(m_server.ArrivalTime(*resumed) - lost, kPatience);
     EXPECT_EQ(m_desktop.CountWindows("TrivaneMIDI"), 1);
 
     m_server.Kill();

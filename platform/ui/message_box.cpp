@@ -5,6 +5,7 @@
 #include "platform/ui/window_state.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QStyle>
 
@@ -53,6 +54,18 @@ private:
         CenterWindow();
         GetDlgItem(defaultId).SetFocus();
         return false;
+    }
+
+    // As the system's own boxes do, Ctrl+C copies the text, so that a user can pass it on.
+    bool PreTranslateMessage(const Message& message) override
+    {
+        const CWnd* const target = FromHandle(message.window);
+        const bool isOwn = target && (target == this || target->GetParent() == this);
+        if (isOwn && message.id == WM_KEYDOWN && message.wParam == 'C' && (message.lParam & MK_CONTROL)) {
+            QApplication::clipboard()->setText(ui::ToQt(m_text));
+            return true;
+        }
+        return CDialog::PreTranslateMessage(message);
     }
 
     Size MeasureText() const

@@ -12,6 +12,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kTitle = "TrivaneWave";
+constexpr const char* kDamaged = "The file cannot be played. It is damaged, or not in the right format.";
+constexpr const char* kNoServer =
+    "There is no sound output. Check that the sound server (PulseAudio or PipeWire) is running.";
 constexpr Point kPower{25, 14}, kStop{340, 16}, kPlay{382, 16}, kMinimize{25, 53}, kBackground{296, 30};
 
 struct WavePlayer : testing::TestWithParam<rig::ServerKind> {
@@ -21,9 +24,10 @@ struct WavePlayer : testing::TestWithParam<rig::ServerKind> {
         return desktop.WaitForWindow(kTitle);
     }
 
-    void ExpectBoxAndDismiss()
+    void ExpectBoxAndDismiss(const std::string& text)
     {
         ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 2; }));
+        EXPECT_EQ(desktop.CopyText(kTitle), text);
         desktop.WaitForWindow(kTitle).Activate();
         desktop.Key("Return");
         ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 1; }));
@@ -81,12 +85,12 @@ TEST_P(WavePlayer, BadInputAndALostSoundServerGiveABoxAndThePlayerPlaysAgain)
     mkfifo(pipe.c_str(), 0600);
     for (const std::string& bad : {rig::WriteFile("empty.wav", ""), pipe}) {
         EXPECT_EQ(rig::Process({program, bad}).Wait(), 0);
-        ExpectBoxAndDismiss();
+        ExpectBoxAndDismiss(kDamaged);
     }
 
     speaker.Kill();
     desktop.Click(panel.At(kPlay));
-    ExpectBoxAndDismiss();
+    ExpectBoxAndDismiss(kNoServer);
     speaker.Start();
     const std::size_t start = speaker.Mark();
     desktop.Click(panel.At(kPlay));
@@ -98,7 +102,7 @@ TEST_P(WavePlayer, ALongLossInMidPlayGivesOneBoxAndAControlMessagePlaysAgain)
     Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
     ASSERT_TRUE(speaker.WaitForPitch(0, 440));
     speaker.Kill();
-    ExpectBoxAndDismiss();
+    ExpectBoxAndDismiss(kNoServer);
     speaker.Start();
     const std::size_t start = speaker.Mark();
     EXPECT_EQ(rig::Run({rig::ProgramPath("qvctl"), "post", "wave", "PM_PLAY"}), "ok\n");

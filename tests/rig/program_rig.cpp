@@ -138,6 +138,24 @@ Window Desktop::WaitForWindow(const std::string& title) const
     return *window;
 }
 
+std::string Desktop::CopyText(const std::string& title) const
+{
+    const auto clipboard = [](const std::string& target) {
+        return Run({"sh", "-c", "xclip -selection clipboard -out -target " + target + " 2>/dev/null"});
+    };
+    // The time at which the clipboard was last taken tells a new copy from an old one of the same text.
+    const std::string before = clipboard("TIMESTAMP");
+    WaitForWindow(title).Activate();
+    Key("ctrl+c");
+    const bool copied = WaitUntil([&] {
+        const std::string taken = clipboard("TIMESTAMP");
+        return !taken.empty() && taken != before;
+    });
+    if (!copied)
+        throw std::runtime_error("nothing was copied from \"" + title + "\"");
+    return clipboard("UTF8_STRING");
+}
+
 bool Desktop::WaitUntilGone(const std::string& title) const
 {
     return WaitUntil([&] { return !FindWindow(title); });

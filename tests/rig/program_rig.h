@@ -63,6 +63,8 @@ public:
     // Keys by their X names, separated by blanks: "alt+a Return".
     void Key(const std::string& keys) const;
     void Type(const std::string& text) const;
+    // What Ctrl+C copies from the newest window with this title, such as a message box's text.
+    std::string CopyText(const std::string& title) const;
 
     Screenshot Capture(Rect area = Rect::At({}, kScreenSize)) const;
 

@@ -56,7 +56,7 @@ private:
         return false;
     }
 
-    // As the system's own boxes do, Ctrl+C copies the text, so that a user can pass it on.
+    // Ctrl+C copies the text, so that a user can pass on what the box said.
     bool PreTranslateMessage(const Message& message) override
     {
         const CWnd* const target = FromHandle(message.window);

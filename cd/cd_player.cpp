@@ -65,6 +65,8 @@ int FindImageErrorString(MciError error)
         return IDS_IMAGE_DAMAGED;
     case MCIERR_IMAGE_TOO_SHORT:
         return IDS_IMAGE_TOO_SHORT;
+    case MCIERR_IMAGE_SEVERAL_FILES:
+        return IDS_IMAGE_SEVERAL_FILES;
     default:
         return 0;
     }

@@ -30,6 +30,7 @@ constexpr int IDS_IMAGE_DATA_UNREADABLE = 1125;
 constexpr int IDS_IMAGE_NO_TRACK = 1126;
 constexpr int IDS_IMAGE_DAMAGED = 1127;
 constexpr int IDS_IMAGE_TOO_SHORT = 1128;
+constexpr int IDS_IMAGE_SEVERAL_FILES = 1129;
 constexpr int IDS_DRIVE_IN_USE = 1631;
 constexpr int IDS_NO_DISC = 1632;
 constexpr int IDS_NO_CD_TRACK = 1633;

@@ -29,6 +29,8 @@ void AddCdStrings()
         {IDS_IMAGE_NO_TRACK, "The disc image %s names no track."},
         {IDS_IMAGE_DAMAGED, "The sheet of the disc image %s cannot be understood. It may be damaged."},
         {IDS_IMAGE_TOO_SHORT, "The data of the disc image %s, %s, ends before the first track."},
+        {IDS_IMAGE_SEVERAL_FILES,
+         "The sheet of the disc image %s names several files. A disc image must be one file."},
         {IDS_DRIVE_IN_USE, "The CD Audio device is in use by another application.  "
                            "Wait till it is finished, and then try again."},
         {IDS_NO_DISC, "No Disc"},

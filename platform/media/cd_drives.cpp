@@ -3,6 +3,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/base/unique_fd.h"
+#include "platform/media/cue_sheet.h"
 #include "platform/profile/profile.h"
 
 #include <climits>
@@ -60,6 +61,21 @@ bool AskDevice(const std::string& path)
     return answer.wait_for(kDevicePatience) == std::future_status::ready && answer.get();
 }
 
+// A sheet that names a file for each track has no data of its own name either, and that is not
+// what is wrong with it.
+MciError CheckSheet(const std::string& path)
+{
+    struct stat sheet {};
+    if (stat(path.c_str(), &sheet) != 0)
+        return IsMissingFile(errno) ? MCIERR_CANNOT_LOAD_DRIVER : MCIERR_IMAGE_SHEET_UNREADABLE;
+    if (!S_ISREG(sheet.st_mode) || access(path.c_str(), R_OK) != 0)
+        return MCIERR_IMAGE_SHEET_UNREADABLE;
+    const UniqueFd file = OpenImageFile(path);
+    if (!file)
+        return IsMissingFile(errno) ? MCIERR_CANNOT_LOAD_DRIVER : MCIERR_IMAGE_SHEET_UNREADABLE;
+    return ReadCueSheet(file).fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
+}
+
 } // namespace
 
 std::vector<std::string> ListDrives()
@@ -109,19 +125,31 @@ std::string GetImageDataFile(const std::string& path)
 
 MciError CheckImage(const std::string& path)
 {
-    struct stat sheet {};
-    if (stat(path.c_str(), &sheet) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? MCIERR_CANNOT_LOAD_DRIVER
-                                                   : MCIERR_IMAGE_SHEET_UNREADABLE;
-    if (!S_ISREG(sheet.st_mode) || access(path.c_str(), R_OK) != 0)
-        return MCIERR_IMAGE_SHEET_UNREADABLE;
+    if (const MciError fault = CheckSheet(path))
+        return fault;
     const std::string data = GetImageDataFile(path);
     struct stat file {};
     if (stat(data.c_str(), &file) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? MCIERR_IMAGE_NO_DATA : MCIERR_IMAGE_DATA_UNREADABLE;
+        return IsMissingFile(errno) ? MCIERR_IMAGE_NO_DATA : MCIERR_IMAGE_DATA_UNREADABLE;
     if (!S_ISREG(file.st_mode) || access(data.c_str(), R_OK) != 0)
         return MCIERR_IMAGE_DATA_UNREADABLE;
     return 0;
+}
+
+UniqueFd OpenImageFile(const std::string& path)
+{
+    UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file && (fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))) {
+        file.Reset();
+        errno = EINVAL;
+    }
+    return file;
+}
+
+bool IsMissingFile(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
 }
 
 bool HoldsDisc(const std::string& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/unique_fd.h"
 #include "platform/media/mci.h"
 
 #include <string>
@@ -31,9 +32,15 @@ bool IsImage(const std::string& path);
 // beside it, or .BIN beside a .CUE.
 std::string GetImageDataFile(const std::string& path);
 // 0 when the sheet and its data are files that may be read, MCIERR_CANNOT_LOAD_DRIVER when there is
-// no sheet, which is an empty drive, and else what is wrong. Opens neither, so that a pipe or a
-// device in their place holds nobody up.
+// no sheet, which is an empty drive, and else what is wrong. Of what the sheet says, only that it
+// names several files is told here, before its data is looked for: what else it may say is found by
+// the drive that reads it.
 MciError CheckImage(const std::string& path);
+// Opens a file of an image for reading without waiting for a pipe or a device that has taken its
+// place; nothing when it is no regular file.
+UniqueFd OpenImageFile(const std::string& path);
+// Whether an error of the system says that there is no file by the name.
+bool IsMissingFile(int error);
 // Whether the drive holds a disc, however long it takes to say.
 bool HoldsDisc(const std::string& path);
 

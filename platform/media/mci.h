@@ -33,6 +33,7 @@ constexpr MciError MCIERR_IMAGE_DATA_UNREADABLE = 522;
 constexpr MciError MCIERR_IMAGE_NO_TRACK = 523;
 constexpr MciError MCIERR_IMAGE_DAMAGED = 524;
 constexpr MciError MCIERR_IMAGE_TOO_SHORT = 525;
+constexpr MciError MCIERR_IMAGE_SEVERAL_FILES = 526;
 
 // wParam of MM_MCINOTIFY.
 constexpr int MCI_NOTIFY_SUCCESSFUL = 1;

@@ -32,6 +32,7 @@ constexpr ErrorText ErrorTexts[] = {
     {MCIERR_IMAGE_NO_TRACK, "The disc image names no track."},
     {MCIERR_IMAGE_DAMAGED, "The disc image is damaged."},
     {MCIERR_IMAGE_TOO_SHORT, "The data of the disc image ends before its first track."},
+    {MCIERR_IMAGE_SEVERAL_FILES, "The disc image names several files."},
 };
 
 } // namespace

@@ -234,6 +234,19 @@ TEST_F(CdPlayer, TellsOnceByItsNameWhyAnImageCannotPlayAndLeavesTheOtherDriveAlo
     EXPECT_EQ(State(), "playing 1 at 0");
 }
 
+TEST_F(CdPlayer, SaysThatADiscImageMustBeOneFile)
+{
+    Drive().Insert({60});
+    std::filesystem::remove(rig::Sandbox() / "disc0.bin");
+    rig::WriteFile("disc0.cue", "FILE \"01.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                "FILE \"02.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
+    m_ui.ExpectBox("The sheet of the disc image " + (rig::Sandbox() / "disc0.cue").string() +
+                   " names several files. A disc image must be one file.");
+    Start();
+    Tick();
+    EXPECT_EQ(State(), "no disc 0 at 0");
+}
+
 TEST_F(CdPlayer, SaysSoWhenTheMachineHasNoDrive)
 {
     rig::NameCdDrives({});

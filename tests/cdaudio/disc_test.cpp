@@ -1,12 +1,12 @@
 #include "platform/media/cd_drives.h"
 #include "platform/media/cdaudio/disc_reader.h"
+#include "platform/media/cue_sheet.h"
 #include "tests/rig/cd_image.h"
 #include "tests/rig/sandbox.h"
 
 #include <atomic>
 #include <future>
 #include <gmock/gmock.h>
-#include <sanitizer/lsan_interface.h>
 #include <sys/stat.h>
 
 using namespace cdaudio;
@@ -80,12 +80,17 @@ TEST(Image, IsReadBitForBitWithoutItsDataTracks)
     EXPECT_EQ(route.Ahead(route.Length()).start, toc.GetTrack(4).end);
 }
 
+// The disc's title, in the one pack of CD-TEXT that a burning program writes for it.
+const std::string kCdTextTitle("\x80\0\0\0Trivane\0\0\0\0\0\x3C\x91", 18);
+
 // The data is what the disc test and the drive find by the one rule, whatever the sheet names.
 TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
 {
     enum class File { Some, Missing, Pipe, Zero };
     const std::string file = "FILE \"disc.bin\" BINARY\n";
     const std::string first = file + "TRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    const std::string severalFiles = "FILE \"01.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                     "FILE \"02.wav\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n";
     const struct {
         std::string sheet;
         File sheetFile = File::Some;
@@ -94,6 +99,10 @@ TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
         // Of the sheet and the data files alone, which the disc test looks at.
         bool seenByDiscTest = false;
         Sector end = 0;
+        // What a sheet names beside it.
+        std::string cdText;
+        // Where the system keeps its temporary files.
+        const char* temporaryFolder = nullptr;
     } cases[] = {
         {.sheet = "", .fault = MCIERR_IMAGE_NO_TRACK},
         {.sheet = file, .fault = MCIERR_IMAGE_NO_TRACK},
@@ -117,9 +126,22 @@ TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
         {.sheet = first + "TRACK 02 AUDIO\nINDEX 01 00:01:00\nTRACK 03 AUDIO\nINDEX 01 70:00:00\n",
          .end = 150},
         {.sheet = file + "TRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", .end = 150},
+        // As burning programs write it; the CD-TEXT is not needed to play.
+        {.sheet = "CDTEXTFILE \"disc.cdt\"\n" + first, .end = 150, .cdText = kCdTextTitle},
+        // As rippers on Windows write it.
+        {.sheet = "\xEF\xBB\xBF"
+                  "FILE \"disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n",
+         .end = 150},
+        // A temporary folder that is missing, or that cannot be written to, is not needed either.
+        {.sheet = first, .end = 150, .temporaryFolder = "/nowhere"},
+        {.sheet = first, .end = 150, .temporaryFolder = "/proc"},
+        // A file for each track, as many rippers write, whether or not there is data of the sheet's name.
+        {.sheet = severalFiles,
+         .data = File::Missing,
+         .fault = MCIERR_IMAGE_SEVERAL_FILES,
+         .seenByDiscTest = true},
+        {.sheet = severalFiles, .fault = MCIERR_IMAGE_SEVERAL_FILES, .seenByDiscTest = true},
     };
-    // The library keeps the file name of a sheet that it gives up on.
-    const __lsan::ScopedDisabler libraryLeak;
     const auto place = [](const std::string& name, File kind, const std::string& contents) {
         const fs::path path = rig::Sandbox() / name;
         fs::remove(path);
@@ -131,17 +153,100 @@ TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
             fs::create_symlink("/dev/zero", path);
     };
     fs::remove(rig::Sandbox() / "data.bin");
-    for (const auto& [sheet, sheetFile, data, fault, seenByDiscTest, end] : cases) {
+    const char* const inherited = getenv("TMPDIR");
+    const std::optional<std::string> systemFolder =
+        inherited ? std::optional<std::string>(inherited) : std::nullopt;
+    for (const auto& [sheet, sheetFile, data, fault, seenByDiscTest, end, cdText, temporaryFolder] : cases) {
         place("disc.cue", sheetFile, sheet);
         place("disc.bin", data, std::string(150 * kSectorBytes, '\1'));
+        place("disc.cdt", cdText.empty() ? File::Missing : File::Some, cdText);
         if (sheet.starts_with("FILE \"data.bin"))
             rig::WriteFile("data.bin", std::string(150 * kSectorBytes, '\1'));
         const std::string path = rig::Sandbox() / "disc.cue";
+        if (temporaryFolder)
+            setenv("TMPDIR", temporaryFolder, 1);
 
         const Contents contents = OpenMechanism(path)->Look();
         EXPECT_EQ(contents.fault, fault) << sheet;
         EXPECT_EQ(contents.toc.Whole().end, end) << sheet;
         EXPECT_EQ(cdrom::CheckImage(path), seenByDiscTest ? fault : 0) << sheet;
+        if (systemFolder)
+            setenv("TMPDIR", systemFolder->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+}
+
+TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWriteIt)
+{
+    using cdrom::SheetTrack;
+    const struct {
+        std::string sheet;
+        int firstTrack = 1;
+        std::vector<SheetTrack> tracks;
+        MciError fault = 0;
+    } cases[] = {
+        {.sheet = "REM Two songs, as a burning program writes them\n"
+                  "CATALOG 0000000000000\n"
+                  "CDTEXTFILE \"disc.cdt\"\n"
+                  "PERFORMER \"The Trivane Band\"\n"
+                  "TITLE \"Two Songs\"\n"
+                  "FILE \"disc.bin\" BINARY\n"
+                  "  TRACK 01 AUDIO\n"
+                  "    TITLE \"One\"\n"
+                  "    SONGWRITER \"Someone\"\n"
+                  "    ISRC XXTRV0000001\n"
+                  "    FLAGS DCP PRE\n"
+                  "    INDEX 01 00:00:00\n"
+                  "  TRACK 02 AUDIO\n"
+                  "    FLAGS 4CH\n"
+                  "    INDEX 00 00:31:70\n"
+                  "    INDEX 01 00:33:70\n"
+                  "    INDEX 02 01:00:00\n",
+         .tracks = {{0, true}, {33 * 75 + 70, true}}},
+        {.sheet = "FILE \"mixed.bin\" BINARY\n"
+                  "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+                  "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 10:00:00\n"
+                  "  TRACK 03 AUDIO\n    INDEX 01 12:30:15\n    POSTGAP 00:02:00\n",
+         .tracks = {{0, false}, {600 * 75, true}, {750 * 75 + 15, true}}},
+        {.sheet = "FILE \"video.bin\" BINARY\n"
+                  "  TRACK 02 MODE2/2352\n    INDEX 01 00:00:00\n"
+                  "  TRACK 03 MODE2/2336\n    INDEX 01 00:04:00\n",
+         .firstTrack = 2,
+         .tracks = {{0, false}, {300, false}}},
+        {.sheet = "\xEF\xBB\xBFREM GENRE Rock\r\nREM DATE 1999\r\nREM COMMENT \"a ripper on Windows\"\r\n"
+                  "PERFORMER \"Someone\"\r\nFILE \"Someone - Album.wav\" WAVE\r\n"
+                  "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                  "  TRACK 02 AUDIO\r\n    INDEX 01 03:15:42\r\n",
+         .tracks = {{0, true}, {195 * 75 + 42, true}}},
+        {.sheet = "file disc.bin binary\n\ttrack 1 audio\n\tindex 1 0:0:0\n\tindex 1 0:1:0\n",
+         .tracks = {{0, true}}},
+        {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"disc.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n",
+         .tracks = {{0, true}, {150, true}}},
+
+        {.sheet = "", .fault = MCIERR_IMAGE_NO_TRACK},
+        {.sheet = "\xEF\xBB\xBFREM nothing\r\n", .fault = MCIERR_IMAGE_NO_TRACK},
+        {.sheet = "FILE \"01.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"02.wav\" WAVE\n",
+         .fault = MCIERR_IMAGE_SEVERAL_FILES},
+        {.sheet = "FILE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "INDEX 01 00:00:00\nTRACK 01 AUDIO\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 00 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 100 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 CDG\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nINDEX 00 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:60:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:75\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nINDEX 01 -1:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:00\nSESSION 02\n", .fault = MCIERR_IMAGE_DAMAGED},
+    };
+    for (const auto& [sheet, firstTrack, tracks, fault] : cases) {
+        const cdrom::CueSheet read = cdrom::ParseCueSheet(sheet);
+        EXPECT_EQ(read.fault, fault) << sheet;
+        EXPECT_EQ(read.fault ? 0 : read.firstTrack, fault ? 0 : firstTrack) << sheet;
+        EXPECT_EQ(read.tracks, fault ? std::vector<SheetTrack>{} : tracks) << sheet;
     }
 }
 

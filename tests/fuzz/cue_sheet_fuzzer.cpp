@@ -1,0 +1,47 @@
+#include "platform/media/cdaudio/disc_mechanism.h"
+#include "platform/media/cue_sheet.h"
+
+#include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+
+namespace {
+
+bool operator==(const cdrom::CueSheet& a, const cdrom::CueSheet& b)
+{
+    return a.fault == b.fault && a.firstTrack == b.firstTrack && a.tracks == b.tracks;
+}
+
+// As a ripper on Windows would have written the same sheet.
+std::string WithMarkAndCrlf(const std::string& text)
+{
+    std::string written = "\xEF\xBB\xBF";
+    for (const char c : text)
+        written += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return written;
+}
+
+} // namespace
+
+// Whatever a sheet says, it is read in the same way with a byte-order mark and CRLF line ends, and
+// laid out over data of any length it is a sound disc or a fault.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const auto dataEnd =
+        input.ConsumeIntegralInRange<cdaudio::Sector>(0, 100 * 60 * cdaudio::kSectorsPerSecond);
+    const std::string text = input.ConsumeRemainingBytesAsString();
+    const cdrom::CueSheet sheet = cdrom::ParseCueSheet(text);
+    if (sheet.fault ? !sheet.tracks.empty() : sheet.tracks.empty() || sheet.firstTrack < 1)
+        std::abort();
+    if (!text.starts_with("\xEF\xBB\xBF") && !(cdrom::ParseCueSheet(WithMarkAndCrlf(text)) == sheet))
+        std::abort();
+
+    std::vector<cdaudio::TrackStart> starts;
+    for (const cdrom::SheetTrack& track : sheet.tracks)
+        starts.push_back({track.start, track.isAudio});
+    const cdaudio::Contents contents = cdaudio::LayOutTracks(sheet.firstTrack, starts, dataEnd);
+    if (contents.toc.HasDisc() == (contents.fault != 0) ||
+        (contents.toc.HasDisc() && !contents.toc.IsSound()) || contents.toc.Whole().end > dataEnd)
+        std::abort();
+    return 0;
+}

@@ -54,7 +54,8 @@ private:
     // runs.cpp
     bool IsIntro() const { return m_introButton.IsOn(); }
     void PlayFromStart(const CPlaylist& list);
-    void PlayCurrent();
+    enum class Attempt { First, AfterLoss };
+    void PlayCurrent(Attempt attempt = Attempt::First);
     void LimitSliderToPlayable();
     void PlanRun();
     Tmsf GetPlayFrom(int track) const;
@@ -62,7 +63,7 @@ private:
     void StopDrive();
     void OnMciNotify(const Message& notice);
     void EndByItself();
-    bool IsNewLoss();
+    bool IsLostAgain() const;
     void SelectTrack(int track);
     void GoToFirstEntry();
 
@@ -121,8 +122,9 @@ private:
     // Whether the last play request was accepted, and whether its end is still to be acted on.
     bool m_playResult = false;
     bool m_awaitingNotice = false;
-    // Where a play was last lost with the sound, packed.
-    std::uint32_t m_lostAt = 0;
+    // Where the play that is heard was begun again after its sound was lost, packed; nothing for a
+    // play begun otherwise.
+    std::optional<std::uint32_t> m_retriedFrom;
     bool m_sliderHeld = false;
 
     // The image error last told of the drive in use.

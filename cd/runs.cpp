@@ -8,7 +8,7 @@
 #include "cd/track_lists.h"
 
 #include <algorithm>
-#include <utility>
+#include <optional>
 
 namespace {
 
@@ -26,7 +26,7 @@ void CCdPlayer::PlayFromStart(const CPlaylist& list)
     PlayCurrent();
 }
 
-void CCdPlayer::PlayCurrent()
+void CCdPlayer::PlayCurrent(Attempt attempt)
 {
     m_lastShownSecond.reset();
     const int selectedTrack = CurrentTrackOf(m_selection);
@@ -36,8 +36,9 @@ void CCdPlayer::PlayCurrent()
     LimitSliderToPlayable();
     PlanRun();
 
-    const MciError error =
-        CCdAudioDevice::Play(GetSafeHwnd(), m_device, GetPlayFrom(m_currentTrack), IsIntro(), m_runRemaining);
+    const Tmsf from = GetPlayFrom(m_currentTrack);
+    m_retriedFrom = attempt == Attempt::AfterLoss ? std::optional(from.Pack()) : std::nullopt;
+    const MciError error = CCdAudioDevice::Play(GetSafeHwnd(), m_device, from, IsIntro(), m_runRemaining);
     m_playResult = !error;
     if (error) {
         GoOnAfterFailure(error);
@@ -104,9 +105,9 @@ void CCdPlayer::OnMciNotify(const Message& notice)
     m_awaitingNotice = false;
     // The sound went, and did not come back in time. The run plays on from what was heard: without a
     // sound server that ends in the one box that says so, and the player stops.
-    if (notice.wParam == MCI_NOTIFY_FAILURE && IsMediaPresent(m_device) && IsNewLoss()) {
+    if (notice.wParam == MCI_NOTIFY_FAILURE && IsMediaPresent(m_device) && !IsLostAgain()) {
         m_playlist.SetCurrent(m_runOrder);
-        PlayCurrent();
+        PlayCurrent(Attempt::AfterLoss);
         return;
     }
     if (notice.wParam == MCI_NOTIFY_SUCCESSFUL) {
@@ -119,11 +120,12 @@ void CCdPlayer::OnMciNotify(const Message& notice)
     EndByItself();
 }
 
-// A play that is lost again at the same place ends as any other.
-bool CCdPlayer::IsNewLoss()
+// A play that was begun again after a loss, and is lost again before anything more was heard, ends as
+// any other. Any later loss, once the play has been heard moving on, or in a play begun otherwise, is
+// tried again.
+bool CCdPlayer::IsLostAgain() const
 {
-    const std::uint32_t heard = GetPosition(m_device).Pack();
-    return std::exchange(m_lostAt, heard) != heard;
+    return m_retriedFrom == GetPosition(m_device).Pack();
 }
 
 void CCdPlayer::EndByItself()

@@ -84,6 +84,30 @@ TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
     EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:21-", "1@0:00-", "1@0:00-", "1@0:31-"));
 }
 
+TEST_F(CdPlayer, PlaysOnAfterEachLossUntilOneComesBeforeAnythingMoreIsHeard)
+{
+    Start(kNineTracks);
+    EndPlay(false);
+    EXPECT_EQ(State(), "playing 1 at 0");
+    DriveReaches({1, 0, 30});
+    Click(IDC_STOP);
+    Click(IDC_PLAY);
+    // Lost where a loss came before, in a play of its own.
+    EndPlay(false);
+    EXPECT_EQ(State(), "playing 1 at 0");
+    EndPlay(false);
+    EXPECT_EQ(State(), "stopped 1 at 0");
+
+    // Within a track as well.
+    Click(IDC_PLAY);
+    DriveReaches({1, 0, 20});
+    EndPlay(false);
+    EXPECT_EQ(State(), "playing 1 at 20");
+    EndPlay(false);
+    EXPECT_EQ(State(), "stopped 1 at 0");
+    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:00-", "1@0:00-", "1@0:00-", "1@0:00-", "1@0:21-"));
+}
+
 TEST_F(CdPlayer, StopsADriveThatHasFallenSilentAndIgnoresALateNotice)
 {
     Start(kNineTracks, "2,5,7,");

@@ -25,13 +25,19 @@ inline std::string BigEndian(std::size_t value, int size)
     return bytes;
 }
 
-// An event that comes so many ticks after the one before it.
-inline std::string After(std::uint32_t ticks, std::initializer_list<int> event)
+// The time from the event before, as a variable-length quantity.
+inline std::string Delta(std::uint32_t ticks)
 {
     std::string delta(1, static_cast<char>(ticks & 0x7F));
     while (ticks >>= 7)
         delta.insert(delta.begin(), static_cast<char>(ticks | 0x80));
-    return delta + Bytes(event);
+    return delta;
+}
+
+// An event that comes so many ticks after the one before it.
+inline std::string After(std::uint32_t ticks, std::initializer_list<int> event)
+{
+    return Delta(ticks) + Bytes(event);
 }
 
 inline std::string Tempo(std::uint32_t ticks, std::uint32_t microsecondsPerBeat)

@@ -4,6 +4,7 @@
 #include "platform/media/sequencer/sound_font.h"
 #include "tests/rig/sandbox.h"
 #include "tests/sequencer/midi_file.h"
+#include "tests/sequencer/songs.h"
 #include "tests/sequencer/sound_fonts.h"
 
 #include <gtest/gtest.h>
@@ -59,23 +60,47 @@ struct Sound {
     }
 };
 
+std::unique_ptr<mci::Decoder> OpenFile(const std::string& file)
+{
+    return MakeSongDecoder(ReadMidi(file).value());
+}
+
 std::unique_ptr<mci::Decoder> Open(const std::string& track)
 {
-    return MakeSongDecoder(ReadMidi(File({track})).value());
+    return OpenFile(File({track}));
+}
+
+// Both channels, left then right.
+std::vector<float> PlayBoth(mci::Decoder& decoder, std::uint32_t from = 0, double milliseconds = 60'000)
+{
+    std::vector<float> samples;
+    EXPECT_EQ(decoder.Cue(from), 0U);
+    std::vector<float> buffer(2 * 1000);
+    for (bool more = true; more && static_cast<double>(samples.size()) / 2 * 1000 / kRate < milliseconds;) {
+        const auto chunk = decoder.Read(std::as_writable_bytes(std::span(buffer)));
+        samples.insert(samples.end(), buffer.begin(),
+                       buffer.begin() + 2 * static_cast<std::ptrdiff_t>(chunk.frames));
+        more = chunk.state == mci::Decoder::State::More;
+    }
+    return samples;
 }
 
 Sound Play(mci::Decoder& decoder, std::uint32_t from = 0, double milliseconds = 60'000)
 {
     Sound sound;
-    EXPECT_EQ(decoder.Cue(from), 0U);
-    std::vector<float> buffer(2 * 1000);
-    for (bool more = true; more && sound.GetMilliseconds() < milliseconds;) {
-        const auto chunk = decoder.Read(std::as_writable_bytes(std::span(buffer)));
-        for (std::size_t i = 0; i < chunk.frames; ++i)
-            sound.samples.push_back(buffer[2 * i]);
-        more = chunk.state == mci::Decoder::State::More;
-    }
+    const std::vector<float> both = PlayBoth(decoder, from, milliseconds);
+    for (std::size_t i = 0; i < both.size(); i += 2)
+        sound.samples.push_back(both[i]);
     return sound;
+}
+
+// Over both channels, in decibels under full scale.
+double GetRms(std::span<const float> samples)
+{
+    double sum = 0;
+    for (const float sample : samples)
+        sum += double{sample} * sample;
+    return 10 * std::log10(sum / static_cast<double>(samples.size()));
 }
 
 // By this process, from any file.
@@ -158,14 +183,45 @@ TEST_P(SongDecoderOn, OneSongLeavesNothingToTheNext)
     const std::string xgMode = After(0, {0xF0, 8, 0x43, 0x10, 0x4C, 0, 0, 0x7E, 0, 0xF7});
     const std::string drumPart =
         After(0, {0xF0, 10, 0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x15, 1, 0x19, 0xF7});
-    for (const std::string& setUp :
-         {xgMode, drumPart, kBendUpAnOctave + Controller(7, 40) + Controller(91, 127)}) {
-        Play(*Open(setUp + Program(kOrgan) + Note(49, 900)), 0, 300);
+    const std::string organ = Program(kOrgan) + Note(49, 900);
+    // The last leaves the synthesiser turning its sound down.
+    for (const std::string& before :
+         {File({xgMode + organ}), File({drumPart + organ}),
+          File({kBendUpAnOctave + Controller(7, 40) + Controller(91, 127) + organ}), songs::Dense()}) {
+        Play(*OpenFile(before), 0, 300);
         const Sound sound = Play(*Open(probe));
         EXPECT_LT(sound.GetLevel(0, 99), kSilence);
         EXPECT_EQ(sound.GetKey(400), kA440);
         EXPECT_NEAR(sound.GetLevel(300, 600) / level, 1, 0.2);
     }
+}
+
+// Fifteen loud instruments and drums, at full volume and velocity, sum to several times full scale.
+TEST_P(SongDecoderOn, NothingThatASongSoundsReachesFullScale)
+{
+    const std::vector<float> dense = PlayBoth(*OpenFile(songs::Dense()));
+    const auto reaching = std::ranges::count_if(dense, [](float sample) { return std::abs(sample) >= 1; });
+    EXPECT_EQ(reaching, 0) << "of " << dense.size();
+    const std::span song = std::span(dense).first(2 * songs::kLength * kRate / 1000);
+    EXPECT_GT(GetRms(song), -14) << "still loud";
+
+    // A tune after a loud passage is as loud as alone, once the passage has died away.
+    // On a channel of the passage, set as it would be alone.
+    const std::string tune = After(3000, {0xC0, kFlute}) + Controller(songs::kVolume, 100) +
+                             Controller(songs::kExpression, 127) + After(1000, {0x90, kA440, 100}) +
+                             After(1000, {0x80, kA440, 0});
+    const double alone = Play(*Open(tune)).GetLevel(4300, 4900);
+    std::vector<std::string> tracks = songs::DenseTracks(1000);
+    tracks.push_back(tune);
+    const double afterLoud = Play(*OpenFile(File(tracks))).GetLevel(4300, 4900);
+    EXPECT_NEAR(afterLoud / alone, 1, 0.2);
+}
+
+// Not turned down to keep a dense song under full scale.
+TEST_P(SongDecoderOn, AnOrdinarySongIsPlayedLoud)
+{
+    const std::vector<float> sparse = PlayBoth(*OpenFile(songs::Sparse()));
+    EXPECT_GE(GetRms(std::span(sparse).first(2 * songs::kLength * kRate / 1000)), -24);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),

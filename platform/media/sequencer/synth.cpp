@@ -9,6 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
+// An ordinary song is as loud as a player's should be; the limiter keeps a dense one under full scale.
 constexpr double kGain = 0.5;
 constexpr int kVoices = 128;
 // The device that the exclusives in MIDI files are addressed to.
@@ -77,6 +78,7 @@ void Synth::Reset()
     ResetSelectingNothing();
     RebuildEffects();
     Render(discarded);
+    m_limiter.Reset();
 }
 
 void Synth::SelectResetInstrument(int channel)
@@ -176,6 +178,7 @@ void Synth::Render(std::span<Frame> frames)
 {
     fluid_synth_write_float(m_synth.get(), static_cast<int>(frames.size()), frames.data(), 0, 2,
                             frames.data(), 1, 2);
+    m_limiter.Apply(frames);
 }
 
 } // namespace sequencer

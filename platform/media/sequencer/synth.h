@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/releaser.h"
+#include "platform/media/sequencer/limiter.h"
 #include "platform/media/sequencer/song.h"
 
 #include <fluidsynth.h>
@@ -10,11 +11,6 @@
 #include <span>
 
 namespace sequencer {
-
-struct Frame {
-    float left;
-    float right;
-};
 
 // FluidSynth with one SoundFont. One thread at a time may use it.
 class Synth {
@@ -39,6 +35,7 @@ public:
     void Send(const Message& message, const Song& song);
     // Lets go of every key and pedal.
     void ReleaseNotes();
+    // Never at full scale.
     void Render(std::span<Frame> frames);
 
 private:
@@ -58,6 +55,7 @@ private:
     int m_soundFontId = FLUID_FAILED;
     // Pinned: by the last reset, those that were selected before it.
     std::set<Instrument> m_kept;
+    Limiter m_limiter{kRate};
 };
 
 } // namespace sequencer

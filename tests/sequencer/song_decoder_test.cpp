@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <set>
 
 using namespace midi_file;
 using namespace sequencer;
@@ -156,6 +157,29 @@ TEST_F(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
     // A piano would have died away.
     EXPECT_NEAR(sought.GetLevel(2000, 3000) / straight.GetLevel(3000, 4000), 1, 0.2);
     EXPECT_LT(Play(*decoder, 4200).GetLevel(0, 800), kSilence);
+}
+
+// The synthesiser works in blocks, and a seek must not wait for the end of the one that the last
+// read left unfinished.
+TEST_F(SongDecoder, ASeekSoundsFromItsFirstFrameWhateverWasReadBefore)
+{
+    const auto decoder = Open(Program(kOrgan) + Note(60, 1000) + Note(60, 1000));
+    std::set<std::ptrdiff_t> onsets;
+    // Reads of a thousand frames, which leave it at each quarter of a block.
+    for (const double before : {10, 30, 50, 70}) {
+        for (const std::uint32_t from : {0, 1000}) {
+            Play(*decoder, 0, before);
+            const Sound sound = Play(*decoder, from, 100);
+            onsets.insert(
+                std::ranges::find_if(sound.samples, [](float sample) { return std::abs(sample) > kSound; }) -
+                sound.samples.begin());
+        }
+    }
+    // A voice's attack varies by a frame or two with what the synthesiser's voices sounded before.
+    constexpr std::ptrdiff_t kAttackSpread = 4;
+    EXPECT_LE(*onsets.rbegin() - *onsets.begin(), kAttackSpread)
+        << *onsets.begin() << " to " << *onsets.rbegin();
+    EXPECT_LT(*onsets.rbegin(), static_cast<std::ptrdiff_t>(Synth::kBlockFrames));
 }
 
 TEST_F(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)

@@ -78,6 +78,9 @@ void Synth::Reset()
     ResetSelectingNothing();
     RebuildEffects();
     Render(discarded);
+    // The rest of the block in hand, so that what is sent next takes effect at the very next frame,
+    // however much was rendered before.
+    Render(std::span(discarded).first((kBlockFrames - m_framesIntoBlock) % kBlockFrames));
     m_limiter.Reset();
 }
 
@@ -178,6 +181,7 @@ void Synth::Render(std::span<Frame> frames)
 {
     fluid_synth_write_float(m_synth.get(), static_cast<int>(frames.size()), frames.data(), 0, 2,
                             frames.data(), 1, 2);
+    m_framesIntoBlock = (m_framesIntoBlock + frames.size()) % kBlockFrames;
     m_limiter.Apply(frames);
 }
 

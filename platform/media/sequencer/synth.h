@@ -55,6 +55,8 @@ private:
     int m_soundFontId = FLUID_FAILED;
     // Pinned: by the last reset, those that were selected before it.
     std::set<Instrument> m_kept;
+    // FluidSynth renders whole blocks and hands out what is left of the last one first.
+    std::size_t m_framesIntoBlock = 0;
     Limiter m_limiter{kRate};
 };
 

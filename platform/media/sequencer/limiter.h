@@ -13,7 +13,7 @@ struct Frame {
 // Keeps the synthesiser's sound under full scale, however many loud voices a song piles up, without
 // turning down a song that never comes near it. A peak that would pass the ceiling turns the gain down
 // in the very frame where it comes, so nothing is delayed; the gain is then held for a while and rises
-// back slowly. Frames that need no turning down pass bit for bit.
+// back slowly. A song that never reaches the ceiling passes bit for bit.
 class Limiter {
 public:
     explicit Limiter(int rate);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -29,14 +31,28 @@ std::string WriteServerScript(const std::string& socket)
 }
 
 // The graph runs at the sink's rate, so that nothing is resampled, in short periods, so that a stop is
-// heard at once. The session manager looks for no devices and needs no message bus.
+// heard at once. PipeWire makes the sink as it starts, so the sink is there before the first client
+// and is the only one: the session manager makes it the default, and its monitor the default source.
+// The session manager looks for no devices and needs no message bus.
 void WritePipeWireSettings(const std::string& socket)
 {
     WriteFile("config/pipewire/pipewire.conf.d/rig.conf", "context.properties = {\n"
                                                           "    default.clock.rate = 44100\n"
                                                           "    default.clock.allowed-rates = [ 44100 ]\n"
                                                           "    default.clock.quantum = 256\n"
-                                                          "}\n");
+                                                          "}\n"
+                                                          "context.objects = [\n"
+                                                          "    { factory = adapter args = {\n"
+                                                          "        factory.name = support.null-audio-sink\n"
+                                                          "        node.name = speaker\n"
+                                                          "        media.class = Audio/Sink\n"
+                                                          "        audio.format = S16LE\n"
+                                                          "        audio.rate = 44100\n"
+                                                          "        audio.channels = 2\n"
+                                                          "        audio.position = [ FL FR ]\n"
+                                                          "        monitor.channel-volumes = true\n"
+                                                          "    } }\n"
+                                                          "]\n");
     WriteFile("config/pipewire/pipewire-pulse.conf.d/rig.conf",
               "pulse.properties = { server.address = [ \"unix:" + socket + "\" ] }\n");
     WriteFile("config/wireplumber/main.lua.d/51-rig.lua",
@@ -45,6 +61,16 @@ void WritePipeWireSettings(const std::string& socket)
               "libcamera_monitor.enabled = false\n"
               "default_access.properties[\"enable-flatpak-portal\"] = false\n");
     WriteFile("config/wireplumber/bluetooth.lua.d/51-rig.lua", "bluez_monitor.enabled = false\n");
+}
+
+// True once a server accepts connections at the socket. A socket file alone may be one that a killed
+// server left, or one that is bound but not yet listening.
+bool Listens(const std::filesystem::path& socket)
+{
+    sockaddr_un address{.sun_family = AF_UNIX};
+    socket.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const UniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return client && connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 // The rig's own tools reach the server before the programs can.
@@ -100,7 +126,7 @@ void SoundServer::Start()
                                             "--rate=44100", "--channels=2", "--latency-msec=10"}),
                        Process::Output::Piped);
     m_reader = std::thread(&SoundServer::Record, this);
-    if (!WaitUntil([&] { return Mark() > start; })) {
+    if (!WaitUntil([&] { return Mark() > start; }, kStartLimit)) {
         Kill();
         throw std::runtime_error("the private sound server cannot be recorded");
     }
@@ -109,46 +135,48 @@ void SoundServer::Start()
 
 void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
 {
-    m_server.emplace_back(Arguments{"pulseaudio", "-n", "--file=" + WriteServerScript(socket),
-                                    "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                    "--realtime=no", "--high-priority=no"},
-                          Process::Output::Hidden);
-    if (!WaitUntil([&] { return Answers(socket); }))
-        throw std::runtime_error("the private sound server did not start");
+    StartDaemon({"pulseaudio", "-n", "--file=" + WriteServerScript(socket), "--daemonize=no",
+                 "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no", "--high-priority=no"});
+    AwaitDaemons([&] { return Answers(socket); }, "the private sound server did not start");
 }
 
 void SoundServer::StartPipeWire(const std::filesystem::path& socket)
 {
     WritePipeWireSettings(socket);
+    // The session manager gives up at once on a PipeWire that does not listen yet.
     const std::filesystem::path graph = Sandbox() / "run/pipewire-0";
-    m_server.emplace_back(Arguments{"pipewire"}, Process::Output::Hidden);
-    if (!WaitUntil([&] { return exists(graph); }))
-        throw std::runtime_error("the private PipeWire did not start");
-    m_server.emplace_back(Arguments{"wireplumber"}, Process::Output::Hidden);
-    m_server.emplace_back(Arguments{"pipewire-pulse"}, Process::Output::Hidden);
-    if (!WaitUntil([&] { return Answers(socket); }))
-        throw std::runtime_error("the private PipeWire did not serve PulseAudio's clients");
-    const auto pactl = [&](Arguments arguments) {
-        arguments.insert(arguments.begin(), "pactl");
-        return Run(AtServer(socket, arguments));
+    std::filesystem::remove(graph);
+    StartDaemon({"pipewire"});
+    AwaitDaemons([&] { return Listens(graph); }, "the private PipeWire did not start");
+    StartDaemon({"wireplumber"});
+    StartDaemon({"pipewire-pulse"});
+    const auto isDefault = [&](const std::string& kind, const std::string& name) {
+        return Run(AtServer(socket, {"pactl", "get-default-" + kind})) == name + "\n";
     };
-    // A busy server may refuse the module once; it answers with the module's number when it takes it.
-    const bool loaded = WaitUntil([&] {
-        return !pactl({"load-module", "module-null-sink", "sink_name=speaker", "format=s16le", "rate=44100",
-                       "channels=2"})
-                    .empty();
-    });
-    if (!loaded)
-        throw std::runtime_error("the private PipeWire took no sink");
-    // The sink comes a little later, and until then it cannot be the default.
-    const auto makeDefault = [&](const std::string& kind, const std::string& name) {
-        return WaitUntil([&] {
-            pactl({"set-default-" + kind, name});
-            return pactl({"get-default-" + kind}) == name + "\n";
-        });
+    AwaitDaemons([&] { return Answers(socket); }, "the private PipeWire did not serve PulseAudio's clients");
+    AwaitDaemons([&] { return isDefault("sink", "speaker") && isDefault("source", "speaker.monitor"); },
+                 "the private PipeWire has no sink");
+}
+
+void SoundServer::StartDaemon(const Arguments& arguments)
+{
+    m_server.emplace_back(arguments);
+}
+
+void SoundServer::AwaitDaemons(const std::function<bool()>& ready, const std::string& failure)
+{
+    const auto ended = [this] {
+        return std::find_if(m_server.begin(), m_server.end(),
+                            [](Daemon& each) { return !each.process.IsRunning(); });
     };
-    if (!makeDefault("sink", "speaker") || !makeDefault("source", "speaker.monitor"))
-        throw std::runtime_error("the private PipeWire has no sink");
+    if (WaitUntil([&] { return ended() != m_server.end() || ready(); }, kStartLimit) &&
+        ended() == m_server.end())
+        return;
+    const auto daemon = ended();
+    throw std::runtime_error(daemon == m_server.end()
+                                 ? failure + " in " + std::to_string(kStartLimit.count()) + " s"
+                                 : failure + ": " + daemon->name + " ended with status " +
+                                       std::to_string(*daemon->process.Wait()));
 }
 
 void SoundServer::Kill()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -58,21 +59,36 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kLongEnough{300};
+    // However busy the machine, a server is up well within this.
+    static constexpr std::chrono::seconds kStartLimit{60};
 
     struct Arrival {
         std::size_t end;
         Clock::time_point time;
     };
 
+    // A daemon of the server, which is killed with this object.
+    struct Daemon {
+        explicit Daemon(const Arguments& arguments)
+            : name(arguments.front()), process(arguments, Process::Output::Hidden)
+        {
+        }
+        std::string name;
+        Process process;
+    };
+
     void StartPulseAudio(const std::filesystem::path& socket);
     void StartPipeWire(const std::filesystem::path& socket);
+    void StartDaemon(const Arguments& arguments);
+    // Throws, saying why, when the server is not ready in time or one of its daemons has ended.
+    void AwaitDaemons(const std::function<bool()>& ready, const std::string& failure);
     void Record();
     template <typename Search>
     std::optional<std::size_t> WaitFor(std::size_t from, Search search) const;
 
     const ServerKind m_kind;
     // Their daemons, the one that serves clients last.
-    std::list<Process> m_server;
+    std::list<Daemon> m_server;
     std::optional<Process> m_recorder;
     std::thread m_reader;
 

@@ -35,7 +35,7 @@ protected:
     {
         const std::string song = rig::WriteFile("first song.mid", File({Program(kOcarina) + track}));
         m_player.emplace(rig::Arguments{program, song});
-        m_panel = m_desktop.WaitForWindow("TrivaneMIDI");
+        m_panel = m_desktop.WaitForMainWindow("TrivaneMIDI");
     }
 
     // Returns the place in the recording just before the click.

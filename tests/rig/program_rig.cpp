@@ -28,14 +28,15 @@ int NumberAfter(const std::string& text, std::string_view label)
 }
 
 // The window manager lists its windows oldest first.
-std::vector<Window> VisibleWindows(const std::string& title)
+std::vector<Window> VisibleWindows(const std::string& title, bool ownedToo = true)
 {
     std::vector<Window> windows;
     for (const std::string& word : Split(Run({"xprop", "-root", "_NET_CLIENT_LIST"}), " ,\n")) {
         if (!word.starts_with("0x"))
             continue;
         const Window window{std::to_string(std::stoul(word, nullptr, 16))};
-        if (Xdotool({"getwindowname", window.id}) == title + "\n" && window.IsVisible())
+        if (Xdotool({"getwindowname", window.id}) == title + "\n" && window.IsVisible() &&
+            (ownedToo || !window.IsOwned()))
             windows.push_back(window);
     }
     return windows;
@@ -72,6 +73,11 @@ Rect Window::GetRect() const
 bool Window::IsVisible() const
 {
     return Holds(Run({"xwininfo", "-id", id}), "IsViewable");
+}
+
+bool Window::IsOwned() const
+{
+    return Holds(Run({"xprop", "-id", id, "WM_TRANSIENT_FOR"}), "window id");
 }
 
 bool Window::IsMinimized() const
@@ -154,6 +160,14 @@ std::string Desktop::CopyText(const std::string& title) const
     if (!copied)
         throw std::runtime_error("nothing was copied from \"" + title + "\"");
     return clipboard("UTF8_STRING");
+}
+
+Window Desktop::WaitForMainWindow(const std::string& title) const
+{
+    std::vector<Window> windows;
+    if (!WaitUntil([&] { return !(windows = VisibleWindows(title, false)).empty(); }))
+        throw std::runtime_error("no main window \"" + title + "\" appeared");
+    return windows.back();
 }
 
 bool Desktop::WaitUntilGone(const std::string& title) const

@@ -33,6 +33,8 @@ struct Window {
     // The screen point of a point in the window.
     Point At(Point inside) const { return GetRect().TopLeft() + inside; }
     bool IsVisible() const;
+    // A dialog or a box is owned by the window it belongs to.
+    bool IsOwned() const;
     bool IsMinimized() const;
     bool IsActive() const;
     // Gives it the keyboard, and waits until it has it.
@@ -52,6 +54,8 @@ public:
     int CountWindows(const std::string& title) const;
     // Throws when it does not come.
     Window WaitForWindow(const std::string& title) const;
+    // A program's own window, which no other owns, and not a box that came up with it under its title.
+    Window WaitForMainWindow(const std::string& title) const;
     bool WaitUntilGone(const std::string& title) const;
 
     void MoveMouse(Point to) const;

@@ -59,9 +59,12 @@ bool FrameWidget::event(QEvent* event)
             NoteCursor(0, FromQt(QCursor::pos()));
         break;
     case QEvent::WindowActivate:
+        if (!GetLoopDriver() && !PassActivationOn(*state))
+            SetActive(*state, true);
+        break;
     case QEvent::WindowDeactivate:
         if (!GetLoopDriver())
-            SetActive(*state, event->type() == QEvent::WindowActivate);
+            SetActive(*state, false);
         break;
     case QEvent::Move:
     case QEvent::WindowStateChange:
@@ -72,6 +75,22 @@ bool FrameWidget::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+// A window that its modal dialog or box has disabled is not activated, by a click or by the window
+// manager: the dialog is, so that the keyboard stays where the answer is awaited. The toolkit takes
+// the window for the active one until this event is over, so the dialog is activated after it.
+bool FrameWidget::PassActivationOn(WindowState& state)
+{
+    CWnd& popup = state.object->GetLastActivePopup();
+    if (state.enabled || &popup == state.object)
+        return false;
+    const WindowHandle handle = popup.GetSafeHwnd();
+    QTimer::singleShot(0, [handle] {
+        if (CWnd* const dialog = CWnd::FromHandle(handle))
+            dialog->BringWindowToTop();
+    });
+    return true;
 }
 
 void FrameWidget::paintEvent(QPaintEvent* event)

@@ -19,6 +19,7 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void FollowWindowManager();
+    static bool PassActivationOn(WindowState& state);
 
     WindowHandle m_window;
     QTimer m_settling;

@@ -83,6 +83,9 @@ TEST_F(PlaylistProgram, AListBuiltByHandIsPlayedSavedAndComesBack)
     rig::WriteFile(profile, "; my notes\r\n[Other]\r\nkey=value\r\n");
     Launch();
     OpenEditor();
+    // A click on the panel, which the editor holds back, leaves the keyboard with the editor.
+    desktop.Click(panel.At({296, 30}));
+    ASSERT_TRUE(rig::WaitUntil([&] { return editor.IsActive(); }));
     desktop.Key("alt+l alt+r End Return alt+l");
 
     // The list is scrolled to its end: its last line is carried above the box until the first shows.

@@ -52,7 +52,8 @@ TEST_P(Playback, IsBitForBitAndWholeWhenTheNoticeComes)
         EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_SUCCESSFUL));
         EXPECT_EQ(Position(), length.count());
         mci::Close(id);
-        EXPECT_TRUE(HeardUntilSilence() == noise) << length.count();
+        const rig::Sound heard = HeardUntilSilence();
+        EXPECT_TRUE(heard == noise) << length.count() << " ms: " << rig::DescribeDifference(noise, heard);
     }
 }
 

@@ -83,6 +83,54 @@ std::optional<std::size_t> Find(const Sound& sound, const Sound& part)
     return found - sound.begin();
 }
 
+namespace {
+
+// Long enough that a piece of noise is found only where it came from.
+constexpr std::size_t kTellingFrames = 32;
+constexpr int kDifferencesTold = 3;
+
+std::string Place(std::size_t at)
+{
+    return "frame " + std::to_string(at) + " (" + std::to_string(at * 1000 / kSampleRate) + " ms)";
+}
+
+std::string FramesAt(std::size_t frames, std::size_t at)
+{
+    return std::to_string(frames) + " frames at " + Place(at);
+}
+
+} // namespace
+
+std::string DescribeDifference(const Sound& played, const Sound& heard)
+{
+    std::string told;
+    std::size_t inPlayed = 0, inHeard = 0;
+    for (int difference = 0; difference < kDifferencesTold; ++difference) {
+        const auto [playedEnd, heardEnd] =
+            std::mismatch(played.begin() + static_cast<std::ptrdiff_t>(inPlayed), played.end(),
+                          heard.begin() + static_cast<std::ptrdiff_t>(inHeard), heard.end());
+        inPlayed = playedEnd - played.begin();
+        inHeard = heardEnd - heard.begin();
+        if (playedEnd == played.end() && heardEnd == heard.end())
+            return told;
+        if (!told.empty())
+            told += "; then ";
+        if (heardEnd == heard.end())
+            return told + "the last " + FramesAt(played.size() - inPlayed, inPlayed) + " are missing";
+        if (playedEnd == played.end())
+            return told + FramesAt(heard.size() - inHeard, inHeard) + " of the recording come after the end";
+        const Sound piece(heardEnd, heardEnd + static_cast<std::ptrdiff_t>(
+                                                   std::min(kTellingFrames, heard.size() - inHeard)));
+        const std::optional<std::size_t> resumed = Find(played, piece);
+        if (!resumed)
+            return told + "from " + Place(inHeard) + " of the recording on, it is not what was played";
+        told += *resumed > inPlayed ? FramesAt(*resumed - inPlayed, inPlayed) + " are missing"
+                                    : FramesAt(inPlayed - *resumed, *resumed) + " come again";
+        inPlayed = *resumed;
+    }
+    return told + "; and more";
+}
+
 Sound WithoutSilence(Sound sound)
 {
     std::erase(sound, Frame{});

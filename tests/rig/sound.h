@@ -36,6 +36,9 @@ std::string WriteWave(const std::filesystem::path& name, const Sound& sound);
 
 // The frame of `sound` at which exactly `part` begins.
 std::optional<std::size_t> Find(const Sound& sound, const Sound& part);
+// How `heard` differs from `played`, in words: nothing when they are the same, or where frames of it are
+// missing, come twice or are not from it at all.
+std::string DescribeDifference(const Sound& played, const Sound& heard);
 // Without the silent frames, such as those of a gap that a busy machine left.
 Sound WithoutSilence(Sound sound);
 // The pitch of a plain tone in hertz; 0 for silence.

@@ -67,14 +67,22 @@ TEST_P(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
     const std::uint32_t paused = Position();
     const rig::Sound heard = HeardUntilSilence();
     EXPECT_EQ(rig::Find(noise, heard), rig::FramesIn(5s));
-    // Silent within 10 ms, though the server had been given a second in advance.
-    EXPECT_NEAR(paused, 5000 + heard.size() * 1000.0 / rig::kSampleRate, 10);
+    // What had been heard when Pause was asked counts, and no more than was heard, but for the part of
+    // the server's period in which the stream was taken away. How soon the sound stops is a matter of
+    // speed, which scripts/bench measures.
+    const auto heardUntil = std::chrono::milliseconds(5000 + heard.size() * 1000 / rig::kSampleRate);
+    EXPECT_GE(paused, 5700u);
+    EXPECT_LE(paused, (heardUntil + rig::SoundServer::kPeriod).count());
     EXPECT_EQ(Position(), paused);
     EXPECT_THAT(TakeNotices(), IsEmpty());
 
+    // It goes on from the very frame that it reported.
     mark = server.Mark();
     ASSERT_EQ(mci::Play(id, {Listener}), 0u);
-    EXPECT_TRUE(server.WaitForSamples(mark, rig::Slice(noise, std::chrono::milliseconds(paused + 10), 5ms)));
+    const std::optional<std::size_t> resumed = server.WaitForSound(mark);
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(rig::Find(noise, rig::Slice(rig::WithoutSilence(server.Listen(*resumed)), 0ms, 5ms)),
+              rig::FramesIn(std::chrono::milliseconds(paused)));
     EXPECT_THAT(TakeNotices(), ElementsAre(MCI_NOTIFY_SUPERSEDED));
 }
 

@@ -30,6 +30,9 @@ inline std::string ServerName(const testing::TestParamInfo<ServerKind>& test)
 class SoundServer {
 public:
     using Clock = std::chrono::steady_clock;
+    // The longest period in which either server plays: a stream that is taken away is heard to the
+    // end of the period, and what the server had been given beyond it is not heard.
+    static constexpr std::chrono::milliseconds kPeriod{10};
 
     explicit SoundServer(ServerKind kind = ServerKind::PulseAudio) : m_kind(kind) { Start(); }
     ~SoundServer() { Kill(); }

@@ -124,8 +124,12 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         ASSERT_TRUE(began && server.WaitForSamples(*began, rig::Slice(noise, loss.lostAfter, 5ms)));
         server.Kill();
         const std::uint32_t atLoss = Position();
-        const std::size_t heardUpTo =
-            rig::FramesIn(loss.from) + rig::WithoutSilence(server.Since(*began)).size();
+        // Where the recording ends in the file, whatever a busy PipeWire left out of it on the way.
+        const rig::Sound before = rig::WithoutSilence(server.Since(*began));
+        const std::optional<std::size_t> lastHeard =
+            rig::Find(noise, {before.end() - static_cast<std::ptrdiff_t>(rig::FramesIn(5ms)), before.end()});
+        ASSERT_TRUE(lastHeard);
+        const std::size_t heardUpTo = *lastHeard + rig::FramesIn(5ms);
 
         server.Start();
         const std::optional<std::size_t> sound = server.WaitForSound(server.Mark());

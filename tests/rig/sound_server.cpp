@@ -33,7 +33,9 @@ std::string WriteServerScript(const std::string& socket)
 // The graph runs at the sink's rate, so that nothing is resampled, in short periods, so that a stop is
 // heard at once. PipeWire makes the sink as it starts, so the sink is there before the first client
 // and is the only one: the session manager makes it the default, and its monitor the default source.
-// The session manager looks for no devices and needs no message bus.
+// PipeWire serves PulseAudio's clients from its own process, so that one thread runs the whole graph:
+// spread over processes, it loses whole periods on a busy machine whenever one of them is late. The
+// session manager looks for no devices and needs no message bus.
 void WritePipeWireSettings(const std::string& socket)
 {
     WriteFile("config/pipewire/pipewire.conf.d/rig.conf", "context.properties = {\n"
@@ -53,8 +55,12 @@ void WritePipeWireSettings(const std::string& socket)
                                                           "        monitor.channel-volumes = true\n"
                                                           "    } }\n"
                                                           "]\n");
-    WriteFile("config/pipewire/pipewire-pulse.conf.d/rig.conf",
-              "pulse.properties = { server.address = [ \"unix:" + socket + "\" ] }\n");
+    WriteFile("config/pipewire/pipewire.conf.d/rig-pulse.conf",
+              "context.modules = [\n"
+              "    { name = libpipewire-module-protocol-pulse }\n"
+              "]\n"
+              "pulse.properties = { server.address = [ \"unix:" +
+                  socket + "\" ] }\n");
     WriteFile("config/wireplumber/main.lua.d/51-rig.lua",
               "alsa_monitor.enabled = false\n"
               "v4l2_monitor.enabled = false\n"
@@ -149,7 +155,6 @@ void SoundServer::StartPipeWire(const std::filesystem::path& socket)
     StartDaemon({"pipewire"});
     AwaitDaemons([&] { return Listens(graph); }, "the private PipeWire did not start");
     StartDaemon({"wireplumber"});
-    StartDaemon({"pipewire-pulse"});
     const auto isDefault = [&](const std::string& kind, const std::string& name) {
         return Run(AtServer(socket, {"pactl", "get-default-" + kind})) == name + "\n";
     };

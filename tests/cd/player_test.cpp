@@ -5,7 +5,7 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr char kNotAudio[] = "not an audio track";
+constexpr char kNotAudio[] = "The track is not an audio track and cannot be played.";
 const std::vector<int> kNineTracks{240, 100, 100, 100, 100, 100, 100, 100, 100};
 
 TEST_F(CdPlayer, HandsTracksThatFollowEachOtherToTheDriveAsOneRun)
@@ -211,7 +211,7 @@ TEST_F(CdPlayer, FollowsThePositionWhileMinimized)
 
 TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
 {
-    m_ui.ExpectBox("CD not inserted");
+    m_ui.ExpectBox("CD not inserted into drive or CD Audio MCI Driver not installed.");
     Start();
     EXPECT_FALSE(IsEnabled(IDC_EJECT));
     Drive().Insert({60, 60});
@@ -274,7 +274,7 @@ TEST_F(CdPlayer, SaysThatADiscImageMustBeOneFile)
 TEST_F(CdPlayer, SaysSoWhenTheMachineHasNoDrive)
 {
     rig::NameCdDrives({});
-    m_ui.ExpectBox("CD-ROM drive device driver is not installed");
+    m_ui.ExpectBox("MSCDEX or CD-ROM drive device driver is not installed.");
     Start();
     EXPECT_FALSE(IsEnabled(IDC_CD1));
 }
@@ -326,7 +326,9 @@ TEST_F(CdPlayer, SwitchesDrivesWithoutStoppingThem)
     EXPECT_TRUE(Drive().playing);
 
     Drive().openError = MCIERR_MUST_USE_SHAREABLE;
-    m_ui.ExpectBox("The CD Audio device is in use");
+    m_ui.ExpectBox(
+        "The CD Audio device is in use by another application.  Wait till it is finished, and then try "
+        "again.");
     Click(IDC_CD1);
     Tick();
     Drive().openError = 0;

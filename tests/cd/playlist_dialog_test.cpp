@@ -130,7 +130,7 @@ TEST_F(CdPlaylistDialog, FillsUpToItsLimitAndClearsAfterAsking)
 {
     Start(std::vector<int>(50, 60));
     InDialog([&] {
-        m_ui.ExpectBox("The playlist is full.");
+        m_ui.ExpectBox("The playlist is full.\nTo add more items, remove some items from the playlist.");
         Press(IDC_CDLIST_ADD_ALL);
         EXPECT_EQ(Entries().size(), 99u);
         EXPECT_FALSE(m_dialog->IsControlEnabled(IDC_CDLIST_ADD_ALL));
@@ -188,7 +188,9 @@ TEST_F(CdPlaylistDialog, SaysSoWhenTheDatabaseCannotBeWritten)
     std::filesystem::remove(rig::SettingsFile("qvcd.ini"));
     std::filesystem::create_directory(rig::SettingsFile("qvcd.ini"));
     InDialog([&] {
-        m_ui.ExpectBox("could not be saved");
+        m_ui.ExpectBox(
+            "The titles and the playlist could not be saved in qvcd.ini.\nThey are kept until the disc is "
+            "taken out or the player is closed.");
         Press(IDC_CDLIST_DONE);
     });
 }

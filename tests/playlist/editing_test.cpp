@@ -39,7 +39,7 @@ TEST_F(PlaylistDialog, HoldsNinetyNineEntriesAndAsksBeforeItDropsThemAll)
 {
     playlist = ListOf(std::string(97, 'a'));
     Edit([&] {
-        ui.ExpectBox("The playlist is full.");
+        ui.ExpectBox("The playlist is full.\nTo add more items, remove some items from the playlist.");
         Press(IDC_PL_ADD_ALL);
         EXPECT_EQ(LinesOf(IDC_PL_ENTRIES).back(), "99\tY.WAV");
         EXPECT_EQ(Box().GetItemRect(98).bottom, Box().GetClientRect().bottom);
@@ -187,7 +187,7 @@ TEST_F(PlaylistDialog, AVanishedFolderIsReportedAndTheDialogStaysWhereItWas)
         std::filesystem::remove_all(music + "/more");
         List(IDC_FILE_DIRECTORIES).SetFocus();
         ui.Key(*dialog, VK_END);
-        ui.ExpectBox(music + "/more\nThis folder cannot be opened");
+        ui.ExpectBox(music + "/more\nThis folder cannot be opened: No such file or directory.");
         ui.Key(*dialog, VK_RETURN);
         EXPECT_EQ(dialog->GetDlgItem(IDC_FILE_FOLDER).GetWindowText(), music);
 

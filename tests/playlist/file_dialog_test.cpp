@@ -26,23 +26,25 @@ TEST(FileDialog, AcceptsOnlyANameThatSuitsItsMode)
     rig::WriteFile(folder + "/sub/tune.mid", "");
     fs::permissions(rig::WriteFile(folder + "/kept.wav", ""), fs::perms::owner_read);
 
+    const std::string exists = "\nThis file already exists.\n\nReplace the existing file?";
     const struct {
         FileDialogOptions::Mode mode;
         std::vector<std::string> typed;
         std::string chosen;
+        // The box names the path, from the folder on.
         std::string box;
         int answer = IDOK;
     } cases[] = {
         {Save, {"new"}, "/new.WAV"},
         {Save, {folder + "/sub/../a b.snd"}, "/a b.snd"},
         {Save, {"", "sub", "new.wav"}, "/sub/new.wav"},
-        {Save, {"old"}, "/old.WAV", "already exists", IDYES},
-        {Save, {"old.WAV"}, "", "already exists", IDNO},
-        {Save, {"kept.wav"}, "", "read-only"},
-        {Save, {"nowhere/new"}, "", "folder does not exist"},
+        {Save, {"old"}, "/old.WAV", "/old.WAV" + exists, IDYES},
+        {Save, {"old.WAV"}, "", "/old.WAV" + exists, IDNO},
+        {Save, {"kept.wav"}, "", "/kept.wav\nThis file is read-only. Use a different file name."},
+        {Save, {"nowhere/new"}, "", "/nowhere/new.WAV\nThis folder does not exist."},
         {Open, {"old"}, "/old.WAV"},
         {Open, {"sub/*.mid", "tune.mid"}, "/sub/tune.mid"},
-        {Open, {"new"}, "", "file does not exist"},
+        {Open, {"new"}, "", "/new.WAV\nThis file does not exist."},
     };
     rig::UiRig ui;
     for (const auto& each : cases) {
@@ -58,7 +60,7 @@ TEST(FileDialog, AcceptsOnlyANameThatSuitsItsMode)
                 ui.Key(dialog, VK_ESCAPE);
         });
         if (!each.box.empty())
-            ui.ExpectBox(each.box, each.answer);
+            ui.ExpectBox(folder + each.box, each.answer);
         EXPECT_EQ(dialog.DoModal(), each.chosen.empty() ? IDCANCEL : IDOK);
         EXPECT_EQ(dialog.GetPathName(), each.chosen.empty() ? "" : folder + each.chosen);
     }

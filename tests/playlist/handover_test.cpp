@@ -38,7 +38,9 @@ TEST_F(PlaylistHandover, ThePlayerPlaysOnUntilDoneBringsAChange)
     Click(IDC_PLAY);
     Edit(IDC_PL_DONE, [&] {
         EXPECT_FALSE(Player().Playlist());
-        ui.ExpectBox("when playlist dialog is opened");
+        ui.ExpectBox("Unable to add " + PathOf(4) +
+                     " to the playlist when playlist dialog is opened.  Please close the playlist "
+                     "dialog and try again.");
         Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(4)});
         Finish();
     });
@@ -56,7 +58,7 @@ TEST_F(PlaylistHandover, ThePlayerPlaysOnUntilDoneBringsAChange)
     Click(IDC_PLAY);
     EXPECT_EQ(Sounding(), "3");
 
-    Edit(IDC_PL_DONE, [&] { ui.ExpectBox("Remove all"), Press(IDC_PL_CLEAR); });
+    Edit(IDC_PL_DONE, [&] { ui.ExpectBox("Remove all playlist entries?"), Press(IDC_PL_CLEAR); });
     EXPECT_EQ(media.CountOpenDevices(), 0);
     EXPECT_TRUE(Display().IsBlinking());
     EXPECT_FALSE(Player().IsControlEnabled(IDC_PLAY));
@@ -123,7 +125,9 @@ TEST_F(PlaylistHandover, AFullListRefusesAFileAndKeepsItsProfile)
     EXPECT_EQ(Sounding(), "99");
 
     const std::string profile = rig::ReadFile(rig::SettingsFile("qvwav.ini"));
-    ui.ExpectBox("Unable to add " + PathOf(100) + " to the playlist because the playlist is full.");
+    ui.ExpectBox("Unable to add " + PathOf(100) +
+                 " to the playlist because the playlist is full.  Please remove some entries from the "
+                 "playlist and try again.");
     Player().SendMessage({.id = PM_OPENFILE, .text = PathOf(100)});
     ui.Settle();
     EXPECT_EQ(Sounding(), "99");

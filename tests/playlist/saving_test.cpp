@@ -39,7 +39,9 @@ TEST_F(CollectionButtons, SaveAsRefusesABadNameAndAsksBeforeItOverwrites)
         for (const int answer : {IDNO, IDYES}) {
             EXPECT_EQ(Stored("A"), "abcde");
             ExpectNewName("a");
-            ui.ExpectBox("A collection with the same name exists.", answer);
+            ui.ExpectBox("A collection with the same name exists.\n  Do you want to overwrite the existing "
+                         "collection?",
+                         answer);
             Press(IDC_PL_SAVE_AS);
         }
         EXPECT_EQ(Shown() + Stored("A"), "Ab");
@@ -64,10 +66,10 @@ TEST_F(CollectionButtons, ChangingCollectionOffersToKeepTheEdits)
         Choose(IDC_PL_COLLECTIONS, 1);
         EXPECT_EQ(Shown() + Stored("D"), "BxYz");
 
-        ui.ExpectBox("Remove all");
+        ui.ExpectBox("Remove all playlist entries?");
         Press(IDC_PL_CLEAR);
         ui.ExpectBox("Delete collection: B ?", IDYES);
-        ui.ExpectBox("The whole collection");
+        ui.ExpectBox("The whole collection will be deleted.");
         Choose(IDC_PL_COLLECTIONS, 0);
         EXPECT_EQ(Shown(), "A");
         Press(IDC_PL_DONE);
@@ -119,13 +121,16 @@ TEST_F(CollectionButtons, AFailedWriteSaysSoAndKeepsTheEdits)
         std::filesystem::remove(rig::SettingsFile("player.ini"));
         rig::WriteFile(rig::SettingsFile("player.ini") / "obstacle", "");
 
-        ui.ExpectBox("could not be saved");
+        const std::string cannotWrite = "The change to the collection could not be saved.\nThe folder " +
+                                        (rig::Sandbox() / "config/trivane").string() +
+                                        " may be read-only or full.";
+        ui.ExpectBox(cannotWrite);
         Press(IDC_PL_SAVE);
         ExpectNewName("D");
-        ui.ExpectBox("could not be saved");
+        ui.ExpectBox(cannotWrite);
         Press(IDC_PL_SAVE_AS);
         ui.ExpectBox("Save changes to collection: B ?", IDYES);
-        ui.ExpectBox("could not be saved");
+        ui.ExpectBox(cannotWrite);
         Choose(IDC_PL_COLLECTIONS, 0);
 
         EXPECT_EQ(Shown(), "B");

@@ -158,7 +158,7 @@ void UiRig::ExpectBox(std::string text, int answer)
     ExpectDialog([text = std::move(text), answer](CDialog& box) {
         ASSERT_TRUE(box.FindDlgItem(IDC_MESSAGETEXT) && box.FindDlgItem(answer))
             << "not the box for: " << text;
-        EXPECT_THAT(box.GetDlgItem(IDC_MESSAGETEXT).GetWindowText(), testing::HasSubstr(text));
+        EXPECT_EQ(box.GetDlgItem(IDC_MESSAGETEXT).GetWindowText(), text);
         box.SendMessage(WM_COMMAND, answer);
     });
 }

@@ -32,7 +32,7 @@ public:
     // Each modal dialog, message box or menu that comes up takes the next of these. One that finds
     // none, or that its script leaves open, fails the test; so does a script that is never used.
     void ExpectDialog(std::function<void(CDialog&)> script);
-    // A message box whose text holds `text`.
+    // A message box whose whole text is `text`.
     void ExpectBox(std::string text, int answer = IDOK);
     // Chooses the item whose text holds `text`.
     void ExpectMenu(std::string text);

@@ -147,7 +147,11 @@ TEST_F(FilePlayer, TheMenuOpensAboutAndSaysWhyTheMixerDoesNotStart)
     ui.Key(Player(), VK_SPACE, MK_ALT);
 
     for (const auto& [setting, text] :
-         {std::pair{"", "Cannot find mixer's path."}, {"Mixer=nil", "load mixer in nil."}}) {
+         {std::pair{"",
+                    "Cannot find mixer's path.  Try running the Quorvel Mixer application from it's program "
+                    "group to verify if it is installed properly."},
+          {"Mixer=nil", "Unable to load mixer in nil. Try running the Quorvel Mixer application from it's "
+                        "program group to verify if it is installed properly."}}) {
         rig::WriteFile(rig::SettingsFile("kdwin.ini"), std::string("[General]\n") + setting);
         ui.ExpectBox(text);
         ui.Key(Player(), 'M', MK_CONTROL);

@@ -224,7 +224,7 @@ TEST_F(FilePlayer, AFileFromTheCommandLineIsMadeAbsoluteKeptWholeAndPlayed)
     EXPECT_EQ(Display().GetText2(), "01. Écho");
     EXPECT_FALSE(Display().IsBlinking());
 
-    ui.ExpectBox("The file /no/such.wav does not exist.");
+    ui.ExpectBox("The file /no/such.wav does not exist.  It will not be appended to the playlist.");
     Player().SendMessage({.id = PM_OPENFILE, .text = "/no/such.wav"});
     EXPECT_EQ(media.GetSounding(), path);
 }

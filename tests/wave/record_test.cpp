@@ -59,7 +59,7 @@ protected:
                       dialog.GetDlgItem(IDC_FILE_NAME).GetWindowText();
             dialog.GetDlgItem(IDC_FILE_NAME).SetWindowText(file);
             if (std::filesystem::exists(file))
-                ui.ExpectBox(file, IDYES);
+                ui.ExpectBox(file + "\nThis file already exists.\n\nReplace the existing file?", IDYES);
             if (refusal)
                 ui.ExpectBox(refusal);
             ui.Key(dialog, VK_RETURN);
@@ -166,9 +166,9 @@ TEST_F(Record, ARefusedStartChangesNothing)
     rig::WriteFile(path, "precious");
     Launch();
     input.hasDevice = false;
-    RecordTo(path, "No recording device");
+    RecordTo(path, "No recording device found. Cannot perform recording.");
     input.supports = [](sound::PcmFormat) { return false; };
-    RecordTo(path, "Unable to support");
+    RecordTo(path, "Unable to support current selected wave format.");
     EXPECT_EQ(rig::ReadFile(path), "precious");
     EXPECT_TRUE(Player().IsControlEnabled(IDC_RECORD) && Player().Display().IsBlinking());
 }
@@ -180,7 +180,7 @@ TEST_F(Record, PowerOffWaitsForTheFileAndTellsOfAFailure)
     Capture(500);
     {
         const FileSizeLimit limit(kHeaderSize + 300);
-        ui.ExpectBox("Cannot write recorded data");
+        ui.ExpectBox("Cannot write recorded data to disk. Please ensure that your disk media is ready.");
         PowerOff();
     }
     EXPECT_EQ(CWinApp::GetMainWnd(), nullptr);
@@ -214,7 +214,7 @@ TEST_F(Record, HandsTheEditorThePathAsOneArgument)
         rig::WriteFile(rig::SettingsFile("kdwin.ini"), "[General]\nWAVEdit=" + command + "\n");
         ui.ExpectMenu("Editor - it's \"R&&B\"");
         if (fails)
-            ui.ExpectBox("Failed to launch Wave Editor");
+            ui.ExpectBox("Failed to launch Wave Editor.  Please check if application is installed properly.");
         Click(IDC_MENU);
     };
     for (const char* broken : {"Nil", "", "/no/such/editor"})

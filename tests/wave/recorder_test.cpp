@@ -119,7 +119,7 @@ TEST_F(Recorder, AFullDiskFinishesTheFileAndSaysSo)
         ui.Settle();
     }
     ExpectFinishedWith(Samples(50'000));
-    ui.ExpectBox("Cannot write recorded data");
+    ui.ExpectBox("Cannot write recorded data to disk. Please ensure that your disk media is ready.");
     owner.recorder.ReportFault();
 }
 
@@ -129,7 +129,7 @@ TEST_F(Recorder, ALostDeviceFinishesTheFileAndSaysSo)
     device.Capture(Samples(15'000));
     device.LoseDevice();
     ExpectFinishedWith(Samples(15'000));
-    ui.ExpectBox("has gone away");
+    ui.ExpectBox("The recording device has gone away. The sound recorded until then has been saved.");
     owner.recorder.ReportFault();
 }
 
@@ -176,7 +176,7 @@ TEST_F(FormatDialog, StaysOpenOnAFormatThatCannotBeRecorded)
     ui.ExpectDialog([&](CDialog&) {
         for (const int id : {IDC_16_BITS, IDC_STEREO, IDC_RATE_44100})
             ui.Click(dialog.GetDlgItem(id), Point{5, 7});
-        ui.ExpectBox("please select another format");
+        ui.ExpectBox("Unable to support current selected wave format, please select another format.");
         ui.Click(dialog.GetDlgItem(IDOK));
         EXPECT_EQ(dialog.GetFormat(), (WaveFormat{22050, 8, 1}));
         ui.Click(dialog.GetDlgItem(IDC_RATE_11025), Point{5, 7});

@@ -30,6 +30,8 @@ constexpr Duration LongestChunk = 250ms;
 constexpr Duration RetryDelay = 10ms;
 // How often a lost server is asked for again. Only while it is gone.
 constexpr Duration ReconnectDelay = 100ms;
+// How long a stop waits for the server to stop taking frames before it goes by the clock alone.
+constexpr Duration StopPatience = 100ms;
 
 // The frames that have been written and may not have been heard yet. Those that are forgotten are
 // dropped from the front only once they are as many as those kept, so that keeping them costs a copy
@@ -94,6 +96,7 @@ private:
     bool Reconnect();
     void WaitBeforeRetry() const;
     void Run();
+    void TakeAway();
     bool IsLive() const { return !m_stop.IsRaised() && pulse::IsReady(m_stream); }
     PcmSource::State Feed();
     bool PlayOut();
@@ -219,12 +222,31 @@ void OutputStream::Playback::Run()
     } while (!heard && !m_stop.IsRaised() && Reconnect());
     if (heard)
         m_clock.Report(m_framesWritten, m_framesWritten);
+    else if (m_stop.IsRaised())
+        TakeAway();
     m_clock.Halt();
     m_stream.reset();
     m_connection.reset();
     m_playing = false;
     if (!m_stop.IsRaised())
         m_ended(heard && state == PcmSource::State::Ended);
+}
+
+// The server goes on playing until it hears of the stop, which a busy machine may delay by several
+// of its periods. So the frames heard are those that it had taken once it stopped taking them.
+void OutputStream::Playback::TakeAway()
+{
+    // A stop that came while the server was away finds no stream, or one that never played.
+    if (!m_stream || !pulse::IsReady(m_stream))
+        return;
+    const auto complete = [this](pa_operation* operation) {
+        const pulse::Operation owner(operation);
+        return operation &&
+               m_connection->TurnUntil(
+                   [&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, StopPatience);
+    };
+    if (complete(pa_stream_cork(m_stream.get(), 1, nullptr, nullptr)))
+        complete(AskTiming());
 }
 
 PcmSource::State OutputStream::Playback::Feed()

@@ -66,13 +66,20 @@ TEST_P(Playback, PausesAtWhatWasHeardAndGoesOnFromThere)
     mci::Pause(id);
     const std::uint32_t paused = Position();
     const rig::Sound heard = HeardUntilSilence();
-    EXPECT_EQ(rig::Find(noise, heard), rig::FramesIn(5s));
-    // What had been heard when Pause was asked counts, and no more than was heard, but for the part of
-    // the server's period in which the stream was taken away. How soon the sound stops is a matter of
-    // speed, which scripts/bench measures.
-    const auto heardUntil = std::chrono::milliseconds(5000 + heard.size() * 1000 / rig::kSampleRate);
+    // Where the recording begins and ends in the file, whatever a busy PipeWire left out of it on the way.
+    ASSERT_EQ(rig::Find(noise, rig::Slice(heard, 0ms, 5ms)), rig::FramesIn(5s));
+    const std::optional<std::size_t> lastHeard =
+        rig::Find(noise, {heard.end() - static_cast<std::ptrdiff_t>(rig::FramesIn(5ms)), heard.end()});
+    ASSERT_TRUE(lastHeard);
+    // The position is what was heard until silence, either way but for the server's period in which the
+    // stream was taken away, and for its rounding to the millisecond. How soon the sound stops is a
+    // matter of speed, which scripts/bench measures.
+    const double heardUntil = static_cast<double>(*lastHeard + rig::FramesIn(5ms)) * 1000 / rig::kSampleRate;
+    const double period = std::chrono::duration<double, std::milli>(server.GetPeriod()).count();
+    EXPECT_NEAR(paused, heardUntil, period + 0.5)
+        << (paused < heardUntil ? "it sounded on past the position that it reported"
+                                : "it reported a position that had not been heard");
     EXPECT_GE(paused, 5700u);
-    EXPECT_LE(paused, (heardUntil + rig::SoundServer::kPeriod).count());
     EXPECT_EQ(Position(), paused);
     EXPECT_THAT(TakeNotices(), IsEmpty());
 

@@ -17,6 +17,11 @@ using namespace std::string_literals;
 namespace rig {
 namespace {
 
+// PulseAudio's sink mixes as far ahead as the shortest latency that a client asks for, which is the
+// recorder's. PipeWire's graph runs in quanta of a fixed number of frames.
+constexpr std::chrono::milliseconds kRecorderLatency{10};
+constexpr int kQuantum = 256;
+
 // A sink that rewinds would take back frames that the monitor has already delivered.
 std::string WriteServerScript(const std::string& socket)
 {
@@ -30,6 +35,18 @@ std::string WriteServerScript(const std::string& socket)
                                      socket + "\n");
 }
 
+// The graph's clock: the sink's rate, and quanta of kQuantum frames and no others.
+std::string ClockSettings()
+{
+    std::string quanta;
+    for (const char* key : {"quantum", "min-quantum", "max-quantum"})
+        quanta += "    default.clock."s + key + " = " + std::to_string(kQuantum) + "\n";
+    return "context.properties = {\n"
+           "    default.clock.rate = 44100\n"
+           "    default.clock.allowed-rates = [ 44100 ]\n" +
+           quanta + "}\n";
+}
+
 // The graph runs at the sink's rate, so that nothing is resampled, in short periods, so that a stop is
 // heard at once. PipeWire makes the sink as it starts, so the sink is there before the first client
 // and is the only one: the session manager makes it the default, and its monitor the default source.
@@ -38,23 +55,19 @@ std::string WriteServerScript(const std::string& socket)
 // session manager looks for no devices and needs no message bus.
 void WritePipeWireSettings(const std::string& socket)
 {
-    WriteFile("config/pipewire/pipewire.conf.d/rig.conf", "context.properties = {\n"
-                                                          "    default.clock.rate = 44100\n"
-                                                          "    default.clock.allowed-rates = [ 44100 ]\n"
-                                                          "    default.clock.quantum = 256\n"
-                                                          "}\n"
-                                                          "context.objects = [\n"
-                                                          "    { factory = adapter args = {\n"
-                                                          "        factory.name = support.null-audio-sink\n"
-                                                          "        node.name = speaker\n"
-                                                          "        media.class = Audio/Sink\n"
-                                                          "        audio.format = S16LE\n"
-                                                          "        audio.rate = 44100\n"
-                                                          "        audio.channels = 2\n"
-                                                          "        audio.position = [ FL FR ]\n"
-                                                          "        monitor.channel-volumes = true\n"
-                                                          "    } }\n"
-                                                          "]\n");
+    WriteFile("config/pipewire/pipewire.conf.d/rig.conf",
+              ClockSettings() + "context.objects = [\n"
+                                "    { factory = adapter args = {\n"
+                                "        factory.name = support.null-audio-sink\n"
+                                "        node.name = speaker\n"
+                                "        media.class = Audio/Sink\n"
+                                "        audio.format = S16LE\n"
+                                "        audio.rate = 44100\n"
+                                "        audio.channels = 2\n"
+                                "        audio.position = [ FL FR ]\n"
+                                "        monitor.channel-volumes = true\n"
+                                "    } }\n"
+                                "]\n");
     WriteFile("config/pipewire/pipewire.conf.d/rig-pulse.conf",
               "context.modules = [\n"
               "    { name = libpipewire-module-protocol-pulse }\n"
@@ -128,9 +141,10 @@ void SoundServer::Start()
         StartPipeWire(rigSocket);
 
     const std::size_t start = Mark();
-    m_recorder.emplace(AtServer(rigSocket, {"parec", "--device=speaker.monitor", "--raw", "--format=s16le",
-                                            "--rate=44100", "--channels=2", "--latency-msec=10"}),
-                       Process::Output::Piped);
+    m_recorder.emplace(
+        AtServer(rigSocket, {"parec", "--device=speaker.monitor", "--raw", "--format=s16le", "--rate=44100",
+                             "--channels=2", "--latency-msec=" + std::to_string(kRecorderLatency.count())}),
+        Process::Output::Piped);
     m_reader = std::thread(&SoundServer::Record, this);
     if (!WaitUntil([&] { return Mark() > start; }, kStartLimit)) {
         Kill();
@@ -286,6 +300,13 @@ int SoundServer::CountStreams() const
 {
     const std::string lines = Run({"pactl", "list", "short", "sink-inputs"});
     return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+}
+
+std::chrono::microseconds SoundServer::GetPeriod() const
+{
+    if (m_kind == ServerKind::PulseAudio)
+        return kRecorderLatency;
+    return std::chrono::microseconds(std::chrono::seconds(kQuantum)) / kSampleRate;
 }
 
 } // namespace rig

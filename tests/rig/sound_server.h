@@ -30,9 +30,6 @@ inline std::string ServerName(const testing::TestParamInfo<ServerKind>& test)
 class SoundServer {
 public:
     using Clock = std::chrono::steady_clock;
-    // The longest period in which either server plays: a stream that is taken away is heard to the
-    // end of the period, and what the server had been given beyond it is not heard.
-    static constexpr std::chrono::milliseconds kPeriod{10};
 
     explicit SoundServer(ServerKind kind = ServerKind::PulseAudio) : m_kind(kind) { Start(); }
     ~SoundServer() { Kill(); }
@@ -59,6 +56,11 @@ public:
 
     // The number of playback streams that are open on the server.
     int CountStreams() const;
+
+    // The server mixes in periods of this length. What it has mixed is in the recording at once, even
+    // while the sink is still playing it out; so of a stream that is taken away, up to a period more
+    // is recorded than a player has heard by the sink's clock.
+    std::chrono::microseconds GetPeriod() const;
 
 private:
     static constexpr std::chrono::milliseconds kLongEnough{300};

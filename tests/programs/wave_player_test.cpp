@@ -15,6 +15,8 @@ constexpr const char* kTitle = "TrivaneWave";
 constexpr const char* kDamaged = "The file cannot be played. It is damaged, or not in the right format.";
 constexpr const char* kNoServer =
     "There is no sound output. Check that the sound server (PulseAudio or PipeWire) is running.";
+// How long a player's stream waits for a lost sound server before it gives up.
+constexpr std::chrono::seconds kPatience{3};
 constexpr Point kPower{25, 14}, kStop{340, 16}, kPlay{382, 16}, kMinimize{25, 53}, kBackground{296, 30};
 
 struct WavePlayer : testing::TestWithParam<rig::ServerKind> {
@@ -108,6 +110,34 @@ TEST_P(WavePlayer, ALongLossInMidPlayGivesOneBoxAndAControlMessagePlaysAgain)
     EXPECT_EQ(rig::Run({rig::ProgramPath("qvctl"), "post", "wave", "PM_PLAY"}), "ok\n");
     EXPECT_TRUE(speaker.WaitForPitch(start, 440));
     EXPECT_EQ(desktop.CountWindows(kTitle), 1);
+}
+
+TEST_P(WavePlayer, PlaysOnOverAShortLossOfTheServer)
+{
+    const rig::Sound noise = rig::Noise(3, 20s);
+    Launch(rig::WriteWave("noise.wav", noise));
+    ASSERT_TRUE(speaker.WaitForSamples(0, rig::Slice(noise, 2s, 5ms)));
+    const auto lost = rig::SoundServer::Clock::now();
+    speaker.Kill();
+    // Where the recording ends in the file, whatever a busy PipeWire left out of it on the way.
+    const rig::Sound before = rig::WithoutSilence(speaker.Since(0));
+    const std::optional<std::size_t> lastHeard =
+        rig::Find(noise, {before.end() - static_cast<std::ptrdiff_t>(rig::FramesIn(5ms)), before.end()});
+    ASSERT_TRUE(lastHeard);
+    speaker.Start();
+    ASSERT_LT(rig::SoundServer::Clock::now() - lost, kPatience / 2)
+        << "The machine is too busy to bring the server back within a short loss.";
+
+    const std::optional<std::size_t> sound = speaker.WaitForSound(speaker.Mark());
+    ASSERT_TRUE(sound) << "QVWAV went silent after a short loss of the sound server";
+    const std::optional<std::size_t> resumed =
+        rig::Find(noise, rig::Slice(rig::WithoutSilence(speaker.Listen(*sound)), 0ms, 5ms));
+    ASSERT_TRUE(resumed) << "QVWAV played something other than its file after the loss";
+    // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
+    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*lastHeard + rig::FramesIn(5ms)),
+                static_cast<double>(rig::FramesIn(50ms)))
+        << "QVWAV did not play on from what had been heard";
+    EXPECT_EQ(desktop.CountWindows(kTitle), 1) << "QVWAV gave a box for a loss that it should have bridged";
 }
 
 TEST_P(WavePlayer, RunsWhenItsSettingsCannotBeWritten)

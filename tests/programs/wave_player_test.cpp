@@ -116,7 +116,9 @@ TEST_P(WavePlayer, PlaysOnOverAShortLossOfTheServer)
 {
     const rig::Sound noise = rig::Noise(3, 20s);
     Launch(rig::WriteWave("noise.wav", noise));
-    ASSERT_TRUE(speaker.WaitForSamples(0, rig::Slice(noise, 2s, 5ms)));
+    const std::optional<std::size_t> began = speaker.WaitForSound(0);
+    ASSERT_TRUE(began);
+    speaker.Listen(*began, 2s);
     const auto lost = rig::SoundServer::Clock::now();
     speaker.Kill();
     // Where the recording ends in the file, whatever a busy PipeWire left out of it on the way.

@@ -63,7 +63,10 @@ private:
     void StopDrive();
     void OnMciNotify(const Message& notice);
     void EndByItself();
-    bool IsLostAgain() const;
+    void NoteHeard(Tmsf position);
+    bool IsWorthTryingAgain();
+    int SecondsBetween(Tmsf from, Tmsf to) const;
+    void EndAfterLosses();
     void SelectTrack(int track);
     void GoToFirstEntry();
 
@@ -122,9 +125,17 @@ private:
     // Whether the last play request was accepted, and whether its end is still to be acted on.
     bool m_playResult = false;
     bool m_awaitingNotice = false;
-    // Where the play that is heard was begun again after its sound was lost, packed; nothing for a
-    // play begun otherwise.
-    std::optional<std::uint32_t> m_retriedFrom;
+    // Where the drive was asked to play from, and where the poll has since found it playing beyond
+    // that: nothing until something more has been heard.
+    Tmsf m_playedFrom;
+    std::optional<Tmsf> m_heard;
+    // Where a play was last heard before its latest loss, and how many of its losses have come in a
+    // row with little heard between them; nothing for a play that the user began and has lost nothing.
+    struct Losses {
+        Tmsf heard;
+        int hasty = 0;
+    };
+    std::optional<Losses> m_losses;
     bool m_sliderHeld = false;
 
     // The image error last told of the drive in use.

@@ -54,6 +54,7 @@ void CCdPlayer::FollowDrive()
     if (m_playing)
         m_paused = false;
     if (m_playing && HasTrack(m_titles, position.track)) {
+        NoteHeard(position);
         if (!m_sliderHeld)
             FollowPosition(position);
         if (IsIconic()) {

@@ -38,5 +38,6 @@ constexpr int IDS_NO_DISC_TITLE = 1634;
 constexpr int IDS_TRACK_PREFIX = 1635;
 constexpr int IDS_EMPTY_CD_PLAYLIST = 1636;
 constexpr int IDS_DATABASE_NOT_WRITTEN = 1637;
+constexpr int IDS_PLAY_KEEPS_STOPPING = 1638;
 
 void AddCdStrings();

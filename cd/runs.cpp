@@ -5,12 +5,21 @@
 #include "cd/cd_player.h"
 
 #include "cd/playlist_dialog.h"
+#include "cd/resource.h"
 #include "cd/track_lists.h"
+#include "shell/player_message_box.h"
+#include "shell/strings.h"
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace {
+
+// A play that goes on at least this far between its losses is still being heard, however often it
+// is lost. One lost again sooner, this many times in a row, is given up.
+constexpr int kSteadySeconds = 10;
+constexpr int kHastyLossesTolerated = 3;
 
 // The other entries would fail in the same way, each with a box of its own.
 bool IsFaultOfTrack(MciError error)
@@ -37,7 +46,10 @@ void CCdPlayer::PlayCurrent(Attempt attempt)
     PlanRun();
 
     const Tmsf from = GetPlayFrom(m_currentTrack);
-    m_retriedFrom = attempt == Attempt::AfterLoss ? std::optional(from.Pack()) : std::nullopt;
+    if (attempt == Attempt::First)
+        m_losses.reset();
+    m_playedFrom = from;
+    m_heard.reset();
     const MciError error = CCdAudioDevice::Play(GetSafeHwnd(), m_device, from, IsIntro(), m_runRemaining);
     m_playResult = !error;
     if (error) {
@@ -103,9 +115,13 @@ void CCdPlayer::OnMciNotify(const Message& notice)
     if (!ended || !m_awaitingNotice || IsPlaying(m_device))
         return;
     m_awaitingNotice = false;
-    // The sound went, and did not come back in time. The run plays on from what was heard: without a
-    // sound server that ends in the one box that says so, and the player stops.
-    if (notice.wParam == MCI_NOTIFY_FAILURE && IsMediaPresent(m_device) && !IsLostAgain()) {
+    // The sound went, and did not come back in time, or the drive stopped by itself. The run plays on
+    // from what was heard: without a sound server that ends in the one box that says so.
+    if (notice.wParam == MCI_NOTIFY_FAILURE && IsMediaPresent(m_device)) {
+        if (!IsWorthTryingAgain()) {
+            EndAfterLosses();
+            return;
+        }
         m_playlist.SetCurrent(m_runOrder);
         PlayCurrent(Attempt::AfterLoss);
         return;
@@ -120,12 +136,48 @@ void CCdPlayer::OnMciNotify(const Message& notice)
     EndByItself();
 }
 
-// A play that was begun again after a loss, and is lost again before anything more was heard, ends as
-// any other. Any later loss, once the play has been heard moving on, or in a play begun otherwise, is
-// tried again.
-bool CCdPlayer::IsLostAgain() const
+void CCdPlayer::NoteHeard(Tmsf position)
 {
-    return m_retriedFrom == GetPosition(m_device).Pack();
+    const auto place = [](const Tmsf& at) { return std::tie(at.track, at.minutes, at.seconds, at.frames); };
+    if (place(position) > place(m_playedFrom))
+        m_heard = position;
+}
+
+// Progress is judged by where the play was heard before each loss, never by where the drive says
+// it is afterwards: a drive that was begun anew tells the start of the disc. The first loss is tried
+// again; a later one is given up when nothing more was heard since, or when losses keep coming.
+bool CCdPlayer::IsWorthTryingAgain()
+{
+    if (!m_losses) {
+        m_losses = Losses{m_heard.value_or(m_playedFrom)};
+        return true;
+    }
+    if (!m_heard)
+        return false;
+    const bool hasty = SecondsBetween(m_losses->heard, *m_heard) < kSteadySeconds;
+    m_losses->hasty = hasty ? m_losses->hasty + 1 : 0;
+    m_losses->heard = *m_heard;
+    return m_losses->hasty < kHastyLossesTolerated;
+}
+
+// Negative when `to` comes before `from`.
+int CCdPlayer::SecondsBetween(Tmsf from, Tmsf to) const
+{
+    if (to.track < from.track)
+        return -1;
+    int seconds = to.WholeSeconds() - from.WholeSeconds();
+    for (int track = from.track; track < to.track; ++track)
+        seconds += GetTrackLength(m_device, track).WholeSeconds();
+    return seconds;
+}
+
+void CCdPlayer::EndAfterLosses()
+{
+    EndByItself();
+    IncModalDialog(+1);
+    PlayerMessageBox(IDS_PRODUCT, IDS_PLAY_KEEPS_STOPPING, MB_ICONINFORMATION, Beep::Yes,
+                     &GetLastActivePopup());
+    IncModalDialog(-1);
 }
 
 void CCdPlayer::EndByItself()

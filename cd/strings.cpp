@@ -40,6 +40,8 @@ void AddCdStrings()
         {IDS_EMPTY_CD_PLAYLIST, "Empty Playlist"},
         {IDS_DATABASE_NOT_WRITTEN, "The titles and the playlist could not be saved in qvcd.ini.\n"
                                    "They are kept until the disc is taken out or the player is closed."},
+        {IDS_PLAY_KEEPS_STOPPING, "The CD stopped playing again and again, and has been stopped. "
+                                  "Press Play to try once more."},
     };
     AddResources(kStrings);
 }

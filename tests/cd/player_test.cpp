@@ -84,28 +84,48 @@ TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
     EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:21-", "1@0:00-", "1@0:00-", "1@0:31-"));
 }
 
-TEST_F(CdPlayer, PlaysOnAfterEachLossUntilOneComesBeforeAnythingMoreIsHeard)
+TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
 {
+    constexpr char kKeepsStopping[] =
+        "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
+    // Where the play is heard before each loss; nothing when nothing more was heard after the last.
+    struct Case {
+        const char* name;
+        std::vector<std::optional<Tmsf>> heardBeforeEachLoss;
+        bool givenUp;
+    };
+    const Case cases[] = {
+        {"lost once", {Tmsf{1, 0, 20}}, false},
+        {"lost now and then", {Tmsf{1, 0, 20}, Tmsf{1, 0, 40}, Tmsf{1, 1, 0}, Tmsf{2, 0, 5}}, false},
+        {"lost before anything is heard, once", {std::nullopt}, false},
+        {"lost again before anything more is heard", {Tmsf{1, 0, 20}, std::nullopt}, true},
+        {"lost again and again, a second on each time",
+         {Tmsf{1, 0, 20}, Tmsf{1, 0, 21, 40}, Tmsf{1, 0, 22, 40}, Tmsf{1, 0, 23, 40}},
+         true},
+        {"lost whenever the play reaches track 2",
+         {Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}},
+         true},
+    };
     Start(kNineTracks);
-    EndPlay(false);
-    EXPECT_EQ(State(), "playing 1 at 0");
-    DriveReaches({1, 0, 30});
-    Click(IDC_STOP);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Click(IDC_STOP);
+        Click(IDC_PLAY);
+        for (std::size_t loss = 0; loss < test.heardBeforeEachLoss.size(); ++loss) {
+            if (const auto heard = test.heardBeforeEachLoss[loss])
+                DriveReaches(*heard);
+            const bool last = loss + 1 == test.heardBeforeEachLoss.size();
+            if (last && test.givenUp)
+                m_ui.ExpectBox(kKeepsStopping);
+            // A drive begun anew tells the start of the disc, whatever it played.
+            Drive().position = {1};
+            EndPlay(false);
+            EXPECT_THAT(State(), testing::StartsWith(last && test.givenUp ? "stopped" : "playing"))
+                << "after loss " << loss + 1 << " of the plays " << testing::PrintToString(Drive().plays);
+        }
+    }
     Click(IDC_PLAY);
-    // Lost where a loss came before, in a play of its own.
-    EndPlay(false);
     EXPECT_EQ(State(), "playing 1 at 0");
-    EndPlay(false);
-    EXPECT_EQ(State(), "stopped 1 at 0");
-
-    // Within a track as well.
-    Click(IDC_PLAY);
-    DriveReaches({1, 0, 20});
-    EndPlay(false);
-    EXPECT_EQ(State(), "playing 1 at 20");
-    EndPlay(false);
-    EXPECT_EQ(State(), "stopped 1 at 0");
-    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:00-", "1@0:00-", "1@0:00-", "1@0:00-", "1@0:21-"));
 }
 
 TEST_F(CdPlayer, StopsADriveThatHasFallenSilentAndIgnoresALateNotice)

@@ -4,12 +4,104 @@
 #include "tests/rig/sandbox.h"
 #include "tests/rig/sound_server.h"
 
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
+#include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+// When the drive's process is killed, as a drive that fails at one place of a disc would make it die.
+enum class Death { AtOnce, AfterEachStart, AtSecondTrack, Once };
+
+std::string Describe(Death death)
+{
+    constexpr const char* kNames[] = {"at once after each start", "0.8 s after each start",
+                                      "whenever the play reaches track 2", "once"};
+    return kNames[static_cast<int>(death)];
+}
+
+// Kills the drive's processes in one of those ways, from a thread of its own, and counts those that
+// were started.
+class DriveKiller {
+public:
+    DriveKiller(Death death, const rig::SoundServer& server, const rig::Sound& secondTrack)
+        : m_death(death), m_server(server), m_secondTrackStart(rig::Slice(secondTrack, 0ms, 20ms)),
+          m_thread([this] { Watch(); })
+    {
+    }
+    ~DriveKiller() { Stop(); }
+
+    void Stop()
+    {
+        m_stopped = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    int CountStarts() const { return m_starts; }
+    int CountKills() const { return m_kills; }
+    // The end of the recording when the first process was killed.
+    std::size_t GetFirstKillMark() const { return m_firstKillMark; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Watch()
+    {
+        std::size_t heardFrom = m_server.Mark();
+        while (!m_stopped) {
+            const bool reachedSecondTrack = m_death == Death::AtSecondTrack && Reached(heardFrom);
+            for (const int id : rig::FindDriveProcesses()) {
+                const auto [seen, isNew] = m_born.try_emplace(id, Clock::now());
+                m_starts += isNew ? 1 : 0;
+                if (!IsDue(Clock::now() - seen->second, reachedSecondTrack))
+                    continue;
+                const std::size_t mark = m_server.Mark();
+                if (kill(id, SIGKILL) == 0 && m_kills++ == 0)
+                    m_firstKillMark = mark;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    bool IsDue(Clock::duration age, bool reachedSecondTrack) const
+    {
+        switch (m_death) {
+        case Death::AtOnce:
+            return true;
+        case Death::AfterEachStart:
+            return age >= 800ms;
+        case Death::AtSecondTrack:
+            return reachedSecondTrack;
+        case Death::Once:
+            return m_kills == 0 && age >= 2s;
+        }
+        return false;
+    }
+
+    // Whether the start of the second track has been heard since the last look.
+    bool Reached(std::size_t& heardFrom) const
+    {
+        const std::size_t mark = m_server.Mark();
+        const bool reached = rig::Find(m_server.Since(heardFrom), m_secondTrackStart).has_value();
+        heardFrom = std::max(heardFrom, mark - std::min(mark, m_secondTrackStart.size()));
+        return reached;
+    }
+
+    const Death m_death;
+    const rig::SoundServer& m_server;
+    const rig::Sound m_secondTrackStart;
+    std::map<int, Clock::time_point> m_born;
+    std::atomic<int> m_starts = 0;
+    std::atomic<int> m_kills = 0;
+    std::atomic<std::size_t> m_firstKillMark = 0;
+    std::atomic<bool> m_stopped = false;
+    std::thread m_thread;
+};
 
 class Qvcd : public testing::TestWithParam<rig::ServerKind> {
 protected:
@@ -126,6 +218,61 @@ TEST_P(Qvcd, PlaysOnOverAShortLossOfTheServerAndAgainAfterALongOne)
     m_desktop.Key("alt+p");
     EXPECT_TRUE(m_server.WaitForSound(mark));
     EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
+}
+
+TEST_P(Qvcd, EndsWithOneBoxAPlayWhoseDriveKeepsDyingAndCanPlayAgain)
+{
+    // However the losses come, the player gives up after a few: its restarts are bounded.
+    constexpr int kRestartsAllowed = 6;
+    for (const Death death : {Death::AtOnce, Death::AfterEachStart, Death::AtSecondTrack}) {
+        SCOPED_TRACE(Describe(death));
+        const rig::CdImage disc = rig::WriteCdImage("disc", {{2}, {30}});
+        Launch();
+        DriveKiller killer(death, m_server, disc.tracks[1]);
+        ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }, 20s));
+        // The box stays the only one, and nothing starts the drive again behind it.
+        const int starts = killer.CountStarts();
+        std::this_thread::sleep_for(3s);
+        EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 2);
+        EXPECT_EQ(killer.CountStarts(), starts);
+        EXPECT_LE(starts - 1, kRestartsAllowed);
+        killer.Stop();
+
+        m_desktop.Key("Return");
+        ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
+        EXPECT_TRUE(m_server.WaitForSilence(m_server.Mark()));
+        m_desktop.WaitForWindow("TrivaneCD").Activate();
+        m_desktop.Key("alt+p");
+        EXPECT_TRUE(Hears(disc.tracks[0], m_server.Mark()));
+        EXPECT_EQ(m_player->Terminate(), 0);
+        for (const int id : rig::FindDriveProcesses())
+            kill(id, SIGKILL);
+    }
+}
+
+TEST_P(Qvcd, PlaysOnWithNoBoxOverADriveThatDiesOnce)
+{
+    const rig::CdImage disc = rig::WriteCdImage("disc", {{30}});
+    Launch();
+    DriveKiller killer(Death::Once, m_server, {});
+    ASSERT_TRUE(rig::WaitUntil([&] { return killer.CountKills() == 1; }));
+    const auto gap = m_server.WaitForSilence(
+        killer.GetFirstKillMark(), std::chrono::ceil<std::chrono::milliseconds>(m_server.GetPeriod()));
+    ASSERT_TRUE(gap);
+    rig::Sound before = m_server.Since(0);
+    before.resize(*gap);
+    before = rig::WithoutSilence(before);
+    const auto sound = m_server.WaitForSound(*gap);
+    ASSERT_TRUE(sound);
+    const rig::Sound after = rig::WithoutSilence(m_server.Listen(*sound, 1s));
+    const auto firstHeard = rig::Find(disc.tracks[0], rig::Slice(before, 0ms, 5ms));
+    const auto resumed = rig::Find(disc.tracks[0], rig::Slice(after, 0ms, 5ms));
+    ASSERT_TRUE(firstHeard && resumed);
+    // It goes on from where it was heard, give or take a second.
+    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*firstHeard + before.size()),
+                rig::FramesIn(1s));
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
+    EXPECT_EQ(killer.CountStarts(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Qvcd, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);

@@ -6,10 +6,14 @@
 #include "platform/media/cdaudio/drive_link.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace cdaudio {
 namespace {
+
+// A process that dies sooner than this after it was started would most likely die again.
+constexpr std::chrono::seconds kYoungDeath{5};
 
 Msf ToMsf(Sector length)
 {
@@ -43,6 +47,7 @@ public:
         constexpr int kAttempts = 2;
         for (int attempt = 0; attempt < kAttempts && (!m_link || m_link->IsLost()); ++attempt) {
             m_link = std::make_unique<DriveLink>(m_path);
+            m_linkStart = std::chrono::steady_clock::now();
             if (const auto greeting = m_link->AwaitGreeting())
                 return Learn(*greeting);
         }
@@ -54,24 +59,29 @@ public:
         return format == MCI_FORMAT_TMSF ? 0 : MCIERR_BAD_TIME_FORMAT;
     }
 
-    MciError SetDoor(bool open) override { return Ask({open ? Command::OpenTray : Command::CloseTray}); }
+    MciError SetDoor(bool open) override
+    {
+        return Ask({open ? Command::OpenTray : Command::CloseTray}, {}, Restart::Always);
+    }
 
     MciError Play(const mci::PlayRequest& request, mci::PlayEnded ended) override
     {
-        if (const MciError error = Ask({Command::Status}))
+        if (const MciError error = Ask({Command::Status}, {}, Restart::Always))
             return error;
         const Toc& toc = m_state.toc;
         if (!toc.HasDisc())
             return MCIERR_DEVICE_NOT_READY;
         const auto start = request.from ? ToSector(toc, *request.from) : m_state.position;
         const auto end = request.to ? ToSector(toc, *request.to) : toc.Whole().end;
-        return start && end ? Ask({Command::Play, {*start, *end}}, std::move(ended)) : MCIERR_OUTOFRANGE;
+        return start && end ? Ask({Command::Play, {*start, *end}}, std::move(ended), Restart::Always)
+                            : MCIERR_OUTOFRANGE;
     }
 
     // A stopped drive keeps its position, which is all that a pause or a seek would be good for.
     MciError Pause() override { return MCIERR_UNSUPPORTED_FUNCTION; }
     MciError Seek(std::uint32_t) override { return MCIERR_UNSUPPORTED_FUNCTION; }
-    MciError Stop() override { return Ask({Command::Stop}); }
+    // A process that is gone plays nothing, and is not started only to be stopped.
+    MciError Stop() override { return Ask({Command::Stop}, {}, Restart::Never); }
 
     // A process that does not answer is taken to be as it was. A resting drive is not asked: its
     // process tells of changes by itself.
@@ -97,10 +107,23 @@ public:
     }
 
 private:
-    MciError Ask(const Request& request, mci::PlayEnded ended = {})
+    // Who may start a process in place of one that is lost: a command of the user's does, and the
+    // questions of a poll do unless the lost one died young, which would have them start one process
+    // after another.
+    enum class Restart { Never, UnlessDiedYoung, Always };
+
+    MciError Ask(const Request& request, mci::PlayEnded ended = {},
+                 Restart restart = Restart::UnlessDiedYoung)
     {
         if (m_link->IsLost()) {
             m_state.mode = DriveMode::Stopped;
+            if (!m_lossSeen) {
+                m_lossSeen = true;
+                m_diedYoung = std::chrono::steady_clock::now() - m_linkStart < kYoungDeath;
+            }
+            if (restart == Restart::Never || (restart == Restart::UnlessDiedYoung && m_diedYoung))
+                return MCIERR_DEVICE_NOT_READY;
+            m_lossSeen = false;
             if (const MciError error = Connect())
                 return error;
         }
@@ -141,6 +164,9 @@ private:
 
     const std::string m_path;
     std::unique_ptr<DriveLink> m_link;
+    std::chrono::steady_clock::time_point m_linkStart;
+    bool m_lossSeen = false;
+    bool m_diedYoung = false;
     Report m_state;
     bool m_toldPresent = false;
     bool m_owesAbsence = false;

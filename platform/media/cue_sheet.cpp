@@ -74,6 +74,17 @@ std::optional<std::int32_t> ParseTime(std::string_view text)
     return (*minutes * kSecondsPerMinute + *seconds) * kSectorsPerSecond + *frames;
 }
 
+// A data file as the system finds it, which is all that two of a sheet's names can differ in: its
+// last component, by either separator, and its letters in any case.
+std::string NameOfFile(std::string_view name)
+{
+    if (const std::size_t separator = name.find_last_of("/\\"); separator != name.npos)
+        name.remove_prefix(separator + 1);
+    std::string bare = ToUpper(name);
+    std::erase(bare, '"');
+    return bare;
+}
+
 // Takes a sheet line by line. Each step answers 0, or what is wrong with the sheet.
 class SheetParser {
 public:
@@ -107,9 +118,10 @@ private:
     {
         if (words.size() < 2)
             return MCIERR_IMAGE_DAMAGED;
-        if (m_file && *m_file != words[1])
+        const std::string name = NameOfFile(words[1]);
+        if (m_file && *m_file != name)
             return MCIERR_IMAGE_SEVERAL_FILES;
-        m_file = words[1];
+        m_file = name;
         return 0;
     }
 
@@ -156,6 +168,8 @@ private:
 
 CueSheet ParseCueSheet(std::string_view text)
 {
+    // Programs that write whole blocks pad the sheet with NULs.
+    text = text.substr(0, text.find('\0'));
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     SheetParser parser;

@@ -5,12 +5,22 @@
 #include "tests/rig/sandbox.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <future>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
 using namespace cdaudio;
 namespace fs = std::filesystem;
+
+namespace cdrom {
+
+void PrintTo(const SheetTrack& track, std::ostream* out)
+{
+    *out << (track.isAudio ? "audio" : "data") << " from sector " << track.start;
+}
+
+} // namespace cdrom
 
 namespace {
 
@@ -180,6 +190,13 @@ TEST(Image, ThatCannotPlaySaysWhyAtOnceAndAShortOnePlaysWhatThereIs)
 TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWriteIt)
 {
     using cdrom::SheetTrack;
+    const std::string kTwoTracks = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                   "TRACK 02 AUDIO\nINDEX 01 00:02:00\n";
+    const std::vector<SheetTrack> kTwoTrackStarts{{0, true}, {150, true}};
+    std::string kManyRemarks;
+    for (int line = 0; line < 400; ++line)
+        kManyRemarks +=
+            "REM A remark that a program left, as long as many are: line " + std::to_string(line) + "\n";
     const struct {
         std::string sheet;
         int firstTrack = 1;
@@ -224,10 +241,27 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                   "FILE \"disc.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n",
          .tracks = {{0, true}, {150, true}}},
+        // One file, named as the system finds it: by its last component, in any case.
+        {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"DISC.BIN\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n"
+                  "FILE .\\Disc.bin BINARY\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n"
+                  "FILE \"/music/disc.bin\" BINARY\nTRACK 04 AUDIO\nINDEX 01 00:06:00\n",
+         .tracks = {{0, true}, {150, true}, {300, true}, {450, true}}},
+        // Padded with NULs to a whole block, as some programs write it.
+        {.sheet = kTwoTracks + std::string(4096 - kTwoTracks.size(), '\0'), .tracks = kTwoTrackStarts},
+        {.sheet = "\xEF\xBB\xBF" + kTwoTracks + std::string(512, '\0') + "TRACK 03 AUDIO\n",
+         .tracks = kTwoTrackStarts},
+        // Longer than any one read of the file.
+        {.sheet = kTwoTracks.substr(0, kTwoTracks.find("TRACK 02")) + kManyRemarks +
+                  kTwoTracks.substr(kTwoTracks.find("TRACK 02")),
+         .tracks = kTwoTrackStarts},
 
         {.sheet = "", .fault = MCIERR_IMAGE_NO_TRACK},
         {.sheet = "\xEF\xBB\xBFREM nothing\r\n", .fault = MCIERR_IMAGE_NO_TRACK},
         {.sheet = "FILE \"01.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"02.wav\" WAVE\n",
+         .fault = MCIERR_IMAGE_SEVERAL_FILES},
+        {.sheet = "FILE \"cd1/disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"cd1/disc2.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
          .fault = MCIERR_IMAGE_SEVERAL_FILES},
         {.sheet = "FILE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
         {.sheet = "INDEX 01 00:00:00\nTRACK 01 AUDIO\n", .fault = MCIERR_IMAGE_DAMAGED},
@@ -243,10 +277,17 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:00\nSESSION 02\n", .fault = MCIERR_IMAGE_DAMAGED},
     };
     for (const auto& [sheet, firstTrack, tracks, fault] : cases) {
-        const cdrom::CueSheet read = cdrom::ParseCueSheet(sheet);
-        EXPECT_EQ(read.fault, fault) << sheet;
-        EXPECT_EQ(read.fault ? 0 : read.firstTrack, fault ? 0 : firstTrack) << sheet;
-        EXPECT_EQ(read.tracks, fault ? std::vector<SheetTrack>{} : tracks) << sheet;
+        const std::string shown =
+            sheet.size() < 1000 ? sheet
+                                : sheet.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
+        // As it is read from its file, and as a text of its own.
+        const std::string path = rig::WriteFile("disc.cue", sheet);
+        for (const cdrom::CueSheet& read :
+             {cdrom::ReadCueSheet(cdrom::OpenImageFile(path)), cdrom::ParseCueSheet(sheet)}) {
+            EXPECT_EQ(read.fault, fault) << shown;
+            EXPECT_EQ(read.fault ? 0 : read.firstTrack, fault ? 0 : firstTrack) << shown;
+            EXPECT_EQ(read.tracks, fault ? std::vector<SheetTrack>{} : tracks) << shown;
+        }
     }
 }
 
@@ -268,6 +309,65 @@ TEST(Image, LeavesTheDriveEmptyBetweenTwoDiscs)
     rig::WriteCdImage("disc", {{1}, {1}});
     EXPECT_EQ(mechanism->Look().toc.trackCount, 0);
     EXPECT_EQ(mechanism->Look().toc.trackCount, 2);
+}
+
+TEST(Image, IsLookedAtAgainWhenEitherOfItsFilesIsReplaced)
+{
+    const auto mechanism = OpenMechanism(rig::WriteCdImage("disc", {{2}}).cuePath);
+    ASSERT_EQ(mechanism->Look().toc.Whole().end, 150);
+    const auto sectors = [](int count) { return std::string(count * kSectorBytes, '\1'); };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int tracks;
+        Sector end;
+    } steps[] = {
+        {"new data renamed over the old",
+         [&] { fs::rename(rig::WriteFile("new.bin", sectors(300)), rig::Sandbox() / "disc.bin"); }, 1, 300},
+        {"the data cut short where it lies",
+         [] { fs::resize_file(rig::Sandbox() / "disc.bin", 75 * kSectorBytes); }, 1, 75},
+        {"a new sheet renamed over the old",
+         [] {
+             fs::rename(rig::WriteFile("new.cue",
+                                       "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                       "TRACK 02 AUDIO\nINDEX 01 00:00:30\n"),
+                        rig::Sandbox() / "disc.cue");
+         },
+         2, 75},
+    };
+    for (const auto& [change, make, tracks, end] : steps) {
+        make();
+        EXPECT_FALSE(mechanism->Look().toc.HasDisc()) << change;
+        const Toc toc = mechanism->Look().toc;
+        EXPECT_EQ(toc.trackCount, tracks) << change;
+        EXPECT_EQ(toc.Whole().end, end) << change;
+    }
+}
+
+// A sheet that has not changed is not read again; one that has, even in place and to the same size, is.
+TEST(Image, IsJudgedAgainWhenItsSheetIsRewritten)
+{
+    const std::string one = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    const std::string two = one + "FILE \"more.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n";
+    const std::string padded = one + "REM " + std::string(two.size() - one.size() - 5, '-') + "\n";
+    ASSERT_EQ(padded.size(), two.size());
+    rig::WriteFile("disc.bin", std::string(75 * kSectorBytes, '\1'));
+    const std::string path = rig::Sandbox() / "disc.cue";
+    // Each version a second after the last, as a clock of any coarseness tells them apart.
+    timespec written{.tv_sec = 1'000'000'000, .tv_nsec = 0};
+    for (const auto& [sheet, verdict] : {std::pair{two, MCIERR_IMAGE_SEVERAL_FILES},
+                                         {padded, 0u},
+                                         {padded, 0u},
+                                         {two, MCIERR_IMAGE_SEVERAL_FILES},
+                                         {one, 0u}}) {
+        const UniqueFd file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        ASSERT_EQ(ftruncate(file.Get(), 0), 0);
+        ASSERT_EQ(write(file.Get(), sheet.data(), sheet.size()), std::ssize(sheet));
+        ++written.tv_sec;
+        const std::array<timespec, 2> times{written, written};
+        ASSERT_EQ(futimens(file.Get(), times.data()), 0);
+        EXPECT_EQ(cdrom::CheckImage(path), verdict) << sheet;
+    }
 }
 
 TEST(DiscReader, RetriesABadSectorAndThenSkipsIt)

@@ -12,6 +12,7 @@
 #include <future>
 #include <linux/cdrom.h>
 #include <map>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -61,6 +62,48 @@ bool AskDevice(const std::string& path)
     return answer.wait_for(kDevicePatience) == std::future_status::ready && answer.get();
 }
 
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileStamp(const struct stat& file)
+        : device(file.st_dev), inode(file.st_ino), size(file.st_size), modified(file.st_mtim),
+          changed(file.st_ctim)
+    {
+    }
+    bool operator==(const FileStamp& other) const
+    {
+        const auto same = [](timespec a, timespec b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+// A player with no drive open looks into it every few hundred milliseconds, and a sheet is read again
+// only when its file has changed since.
+MciError ReadSeveralFiles(const std::string& path, const UniqueFd& file)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<FileStamp, MciError>> verdicts;
+    struct stat opened {};
+    if (fstat(file.Get(), &opened) != 0)
+        return MCIERR_IMAGE_SHEET_UNREADABLE;
+    const FileStamp stamp(opened);
+    const std::lock_guard lock(mutex);
+    if (const auto known = verdicts.find(path); known != verdicts.end() && known->second.first == stamp)
+        return known->second.second;
+    const MciError verdict =
+        ReadCueSheet(file).fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
+    verdicts.insert_or_assign(path, std::pair(stamp, verdict));
+    return verdict;
+}
+
 // A sheet that names a file for each track has no data of its own name either, and that is not
 // what is wrong with it.
 MciError CheckSheet(const std::string& path)
@@ -73,7 +116,7 @@ MciError CheckSheet(const std::string& path)
     const UniqueFd file = OpenImageFile(path);
     if (!file)
         return IsMissingFile(errno) ? MCIERR_CANNOT_LOAD_DRIVER : MCIERR_IMAGE_SHEET_UNREADABLE;
-    return ReadCueSheet(file).fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
+    return ReadSeveralFiles(path, file);
 }
 
 } // namespace

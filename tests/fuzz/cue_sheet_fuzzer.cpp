@@ -22,8 +22,8 @@ std::string WithMarkAndCrlf(const std::string& text)
 
 } // namespace
 
-// Whatever a sheet says, it is read in the same way with a byte-order mark and CRLF line ends, and
-// laid out over data of any length it is a sound disc or a fault.
+// Whatever a sheet says, it is read in the same way with a byte-order mark and CRLF line ends, or
+// padded with NULs, and laid out over data of any length it is a sound disc or a fault.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sheet.fault ? !sheet.tracks.empty() : sheet.tracks.empty() || sheet.firstTrack < 1)
         std::abort();
     if (!text.starts_with("\xEF\xBB\xBF") && !(cdrom::ParseCueSheet(WithMarkAndCrlf(text)) == sheet))
+        std::abort();
+    // Nor does padding to a whole block change it.
+    if (!(cdrom::ParseCueSheet(text + std::string(512, '\0') + text) == sheet))
         std::abort();
 
     std::vector<cdaudio::TrackStart> starts;

@@ -229,13 +229,14 @@ TEST_P(Qvcd, EndsWithOneBoxAPlayWhoseDriveKeepsDyingAndCanPlayAgain)
         const rig::CdImage disc = rig::WriteCdImage("disc", {{2}, {30}});
         Launch();
         DriveKiller killer(death, m_server, disc.tracks[1]);
-        ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }, 20s));
+        ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }, 20s))
+            << "no box in 20 s, with the drive started " << killer.CountStarts() << " times";
         // The box stays the only one, and nothing starts the drive again behind it.
         const int starts = killer.CountStarts();
         std::this_thread::sleep_for(3s);
-        EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 2);
-        EXPECT_EQ(killer.CountStarts(), starts);
-        EXPECT_LE(starts - 1, kRestartsAllowed);
+        EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 2) << "not one box";
+        EXPECT_EQ(killer.CountStarts(), starts) << "the drive was started again behind the box";
+        EXPECT_LE(starts - 1, kRestartsAllowed) << "restarts before the box";
         killer.Stop();
 
         m_desktop.Key("Return");

@@ -115,7 +115,7 @@ void CCdPlayer::OnMciNotify(const Message& notice)
     if (!ended || !m_awaitingNotice || IsPlaying(m_device))
         return;
     m_awaitingNotice = false;
-    // The sound went, and did not come back in time, or the drive stopped by itself. The run plays on
+    // The sound went and did not come back in time, or the drive's process was lost. The run plays on
     // from what was heard: without a sound server that ends in the one box that says so.
     if (notice.wParam == MCI_NOTIFY_FAILURE && IsMediaPresent(m_device)) {
         if (!IsWorthTryingAgain()) {

@@ -80,7 +80,6 @@ public:
     // A stopped drive keeps its position, which is all that a pause or a seek would be good for.
     MciError Pause() override { return MCIERR_UNSUPPORTED_FUNCTION; }
     MciError Seek(std::uint32_t) override { return MCIERR_UNSUPPORTED_FUNCTION; }
-    // A process that is gone plays nothing, and is not started only to be stopped.
     MciError Stop() override { return Ask({Command::Stop}, {}, Restart::Never); }
 
     // A process that does not answer is taken to be as it was. A resting drive is not asked: its
@@ -107,9 +106,9 @@ public:
     }
 
 private:
-    // Who may start a process in place of one that is lost: a command of the user's does, and the
+    // Whether a request starts a process in place of one that is lost. A play and the tray do. The
     // questions of a poll do unless the lost one died young, which would have them start one process
-    // after another.
+    // after another. A stop does not: a process that is gone plays nothing.
     enum class Restart { Never, UnlessDiedYoung, Always };
 
     MciError Ask(const Request& request, mci::PlayEnded ended = {},
@@ -121,7 +120,9 @@ private:
                 m_lossSeen = true;
                 m_diedYoung = std::chrono::steady_clock::now() - m_linkStart < kYoungDeath;
             }
-            if (restart == Restart::Never || (restart == Restart::UnlessDiedYoung && m_diedYoung))
+            if (restart == Restart::Never)
+                return 0;
+            if (restart == Restart::UnlessDiedYoung && m_diedYoung)
                 return MCIERR_DEVICE_NOT_READY;
             m_lossSeen = false;
             if (const MciError error = Connect())

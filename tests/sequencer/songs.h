@@ -6,7 +6,8 @@
 #include <map>
 #include <vector>
 
-// Whole arrangements, the loudest that a song may ask for and an ordinary one, eight seconds each.
+// Whole arrangements, the loudest that a song may ask for, a loud beat and an ordinary one, eight
+// seconds each.
 namespace songs {
 
 constexpr std::uint32_t kLength = 8000;
@@ -14,6 +15,7 @@ constexpr std::uint32_t kBar = 2000;
 constexpr int kDrums = 9;
 
 constexpr int kVolume = 7;
+constexpr int kPan = 10;
 constexpr int kExpression = 11;
 
 constexpr int kKick = 36;
@@ -116,6 +118,43 @@ inline std::vector<std::string> DenseTracks(std::uint32_t length)
 inline std::string Dense()
 {
     return midi_file::File(DenseTracks(kLength));
+}
+
+// Drums at full velocity, whose hits stand well above the chords that strings on the left and an organ
+// on the right hold through each bar over a bass. A gain that falls on each beat and climbs back
+// between them is heard as the chords swelling.
+inline std::string Beat()
+{
+    constexpr int kStrings = 48;
+    constexpr int kBass = 38;
+    constexpr int kLeft = 0;
+    constexpr int kRight = 127;
+    constexpr std::uint32_t kBeat = kBar / 4;
+
+    Track band;
+    const auto play = [&](int channel, int program, int volume, int pan) {
+        band.Set(channel, kVolume, volume);
+        band.Set(channel, kPan, pan);
+        band.Add(0, {0xC0 | channel, program});
+    };
+    play(0, kStrings, 127, kLeft);
+    play(1, midi_file::kOrgan, 127, kRight);
+    play(2, kBass, 127, 64);
+    band.Set(kDrums, kVolume, 127);
+    for (std::uint32_t time = 0; time < kLength; time += kBeat) {
+        const auto& chord = kChords[time / kBar % kChords.size()];
+        if (time % kBar == 0) {
+            for (const int key : chord) {
+                band.Sound(0, key, 110, time, kBar - 20);
+                band.Sound(1, key + 12, 110, time, kBar - 20);
+            }
+        }
+        band.Sound(2, chord[0] - 24, 120, time, kBeat - 20);
+        band.Sound(kDrums, time % kBar == 0 || time % kBar == kBar / 2 ? kKick : kSnare, 127, time, 100);
+        band.Sound(kDrums, kKick, 127, time, 100);
+        band.Sound(kDrums, kClosedHat, 100, time + kBeat / 2, 50);
+    }
+    return midi_file::File({band.Bytes()}, 0);
 }
 
 // Drums, bass, piano, strings and a tune, at the volumes and velocities of an ordinary song.

@@ -8,41 +8,100 @@ namespace {
 
 // 1 dB under full scale, which leaves room for what a server's resampling makes rise between samples.
 constexpr float kCeiling = 0.891F;
-// Longer than a cycle of the lowest bass note, so that a loud low note does not make the gain ripple
-// with its waveform.
-constexpr double kHoldSeconds = 0.05;
-constexpr double kRiseDecibelsPerSecond = 20;
+// Long enough that the gain sinks over several cycles of a bass note, which is not heard as a click,
+// and short enough to keep a drum's attack.
+constexpr double kDelaySeconds = 0.005;
+// Longer than the beat of a slow song, so that the gain stays down between the beats of a loud passage.
+constexpr double kMemorySeconds = 1;
+// Below what the last second allows, the gain rises back by so many decibels a second as it is below,
+// slowly enough that a passage a little less loud does not swell.
+constexpr double kRiseSeconds = 1;
+// Further below, the music has become much quieter, and is not kept waiting.
+constexpr double kQuietDecibels = 8;
+constexpr double kQuietRiseSeconds = 0.25;
+// So that it comes all the way back to 1.
+constexpr double kSlowestRiseDecibelsPerSecond = 1;
+// The lowest gain of a whole block of frames is remembered, rather than that of each frame.
+constexpr std::uint64_t kBlockFrames = 64;
 
 } // namespace
 
 Limiter::Limiter(int rate)
-    : m_holdFrames(static_cast<std::uint32_t>(kHoldSeconds * rate)),
-      m_rise(static_cast<float>(std::pow(10, kRiseDecibelsPerSecond / 20 / rate)))
+    : m_delay(static_cast<std::size_t>(kDelaySeconds * rate)),
+      m_memoryFrames(static_cast<std::uint64_t>(kMemorySeconds * rate)), m_rate(rate), m_delayed(m_delay),
+      m_gains(m_delay + 1)
 {
+    Reset();
 }
 
 void Limiter::Reset()
 {
+    m_lowest.clear();
+    m_blockLowest = 1;
+    std::ranges::fill(m_delayed, Frame{0, 0});
+    std::ranges::fill(m_gains, 1.0F);
+    m_next = 0;
+    m_taken = 0;
+    m_gainSum = static_cast<double>(m_gains.size());
+    m_lowered = 0;
     m_gain = 1;
-    m_heldFrames = 0;
 }
 
 void Limiter::Apply(std::span<Frame> frames)
 {
-    for (Frame& frame : frames) {
-        if (m_heldFrames > 0)
-            --m_heldFrames;
-        else
-            m_gain = std::min(1.0F, m_gain * m_rise);
-        // Both sides alike, so that nothing moves from its place between the speakers.
-        const float peak = std::max(std::abs(frame.left), std::abs(frame.right));
-        if (peak * m_gain > kCeiling) {
-            m_gain = kCeiling / peak;
-            m_heldFrames = m_holdFrames;
-        }
-        frame.left *= m_gain;
-        frame.right *= m_gain;
+    for (Frame& frame : frames)
+        Take(frame);
+}
+
+// Gives out the frame that came in m_delay frames before this one. Its gain is the mean of the gains
+// followed over the m_delay frames up to it, each of which is low enough for every frame that it
+// looked ahead to, and so for this one. Where none is lowered the mean is exactly 1.
+void Limiter::Take(Frame& frame)
+{
+    const std::uint64_t taken = m_taken++;
+    // Both sides alike, so that nothing moves from its place between the speakers.
+    const float peak = std::max(std::abs(frame.left), std::abs(frame.right));
+    m_blockLowest = std::min(m_blockLowest, peak > kCeiling ? kCeiling / peak : 1.0F);
+    while (!m_lowest.empty() && m_lowest.front().frame + m_memoryFrames < taken)
+        m_lowest.pop_front();
+
+    const float gain = FollowLowest();
+    float& oldest = m_gains[taken % m_gains.size()];
+    m_lowered += static_cast<std::size_t>(gain < 1) - static_cast<std::size_t>(oldest < 1);
+    m_gainSum += double{gain} - double{oldest};
+    oldest = gain;
+    if (m_lowered == 0)
+        m_gainSum = static_cast<double>(m_gains.size());
+    const auto mean = static_cast<float>(m_gainSum / static_cast<double>(m_gains.size()));
+
+    const Frame out = m_delayed[m_next];
+    m_delayed[m_next] = frame;
+    m_next = (m_next + 1) % m_delayed.size();
+    frame = m_lowered == 0 ? out : Frame{out.left * mean, out.right * mean};
+
+    if ((taken + 1) % kBlockFrames == 0) {
+        while (!m_lowest.empty() && m_lowest.back().gain >= m_blockLowest)
+            m_lowest.pop_back();
+        m_lowest.push_back({taken, m_blockLowest});
+        m_blockLowest = 1;
     }
+}
+
+// Sinks at once to the lowest gain allowed over the last second and the frames ahead; else rises
+// towards it, the faster the further below it is.
+float Limiter::FollowLowest()
+{
+    const float allowed = m_lowest.empty() ? m_blockLowest : std::min(m_lowest.front().gain, m_blockLowest);
+    float gain = m_gain;
+    if (gain < allowed) {
+        const double below = 20 * std::log10(double{allowed} / gain);
+        const double rise = std::max(kSlowestRiseDecibelsPerSecond,
+                                     below / (below > kQuietDecibels ? kQuietRiseSeconds : kRiseSeconds)) /
+                            m_rate;
+        gain = std::min(allowed, static_cast<float>(gain * std::pow(10, rise / 20)));
+    }
+    m_gain = std::min(gain, allowed);
+    return m_gain;
 }
 
 } // namespace sequencer

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <vector>
 
 namespace sequencer {
 
@@ -11,23 +14,52 @@ struct Frame {
 };
 
 // Keeps the synthesiser's sound under full scale, however many loud voices a song piles up, without
-// turning down a song that never comes near it. A peak that would pass the ceiling turns the gain down
-// in the very frame where it comes, so nothing is delayed; the gain is then held for a while and rises
-// back slowly. A song that never reaches the ceiling passes bit for bit.
+// turning down a song that never comes near it, and without being heard. Each frame comes out a few
+// milliseconds after it went in, so that the gain has already sunk, smoothly, when a peak comes. The
+// gain never rises above what the loudest peak of the last second allows, so that it does not climb
+// back between the beats of a loud passage and fall again on each; once the passage is over it rises
+// back, slowly when the music stays nearly as loud and faster when it has become much quieter. A song
+// that never reaches the ceiling passes bit for bit.
 class Limiter {
 public:
     explicit Limiter(int rate);
 
+    // How many frames each frame is late. Silence comes out first.
+    std::size_t GetDelay() const { return m_delay; }
+
     // As if nothing had been heard before.
     void Reset();
+    // In place: what comes out is what went in GetDelay() frames before.
     void Apply(std::span<Frame> frames);
 
 private:
-    std::uint32_t m_holdFrames;
-    float m_rise;
+    // The most gain that the frames of a block may have to stay under the ceiling, and the last of them.
+    struct Allowed {
+        std::uint64_t frame;
+        float gain;
+    };
+
+    void Take(Frame& frame);
+    float FollowLowest();
+
+    std::size_t m_delay;
+    std::uint64_t m_memoryFrames;
+    int m_rate;
+
+    // Of each block of frames of the last second, the lowest, kept only while no later block is lower.
+    std::deque<Allowed> m_lowest;
+    // Of the frames of the block coming in.
+    float m_blockLowest = 1;
+    // The frames not yet given out, the oldest at m_next.
+    std::vector<Frame> m_delayed;
+    // The gains of the last frames given out and of the one to give next, whose mean is its gain.
+    std::vector<float> m_gains;
+    std::size_t m_next = 0;
+    std::uint64_t m_taken = 0;
+    // The sum of m_gains, and how many of them are below 1.
+    double m_gainSum = 0;
+    std::size_t m_lowered = 0;
     float m_gain = 1;
-    // Before the gain may rise again.
-    std::uint32_t m_heldFrames = 0;
 };
 
 } // namespace sequencer

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <vector>
 
 namespace sequencer {
 namespace {
@@ -85,13 +86,22 @@ public:
             m_synth->Send(message, m_song);
         m_next = static_cast<std::size_t>(next - m_song.events.begin());
         m_frame = ToFrames(time);
+        m_limiter.Reset();
+        m_filled = false;
+        m_rendered = false;
         return 0;
     }
 
     Chunk Read(std::span<std::byte> buffer) override
     {
         const std::span frames(reinterpret_cast<Frame*>(buffer.data()), buffer.size() / sizeof(Frame));
-        return m_frame < m_endFrame ? Play(frames) : RingOut(frames);
+        if (!m_filled)
+            FillLimiter();
+        if (m_rendered)
+            return EmptyLimiter(frames);
+        const std::size_t count = Render(frames);
+        m_limiter.Apply(frames.first(count));
+        return {count, State::More};
     }
 
 private:
@@ -103,6 +113,37 @@ private:
             m_synth = TakeSynth(soundFont);
         }
         return m_synth != nullptr;
+    }
+
+    // The limiter gives out each frame a little after it took it in. It starts with silence, which
+    // the song's first frames push out before the first Read gives anything, so that each Read gives
+    // the very frames that the song has at that time.
+    void FillLimiter()
+    {
+        m_filled = true;
+        m_leftInLimiter = m_limiter.GetDelay();
+        std::vector<Frame> ahead(m_limiter.GetDelay(), Frame{0, 0});
+        for (std::size_t done = 0; done < ahead.size() && !m_rendered;)
+            done += Render(std::span(ahead).subspan(done));
+        m_limiter.Apply(ahead);
+    }
+
+    // Silence pushes out the last of the song once it has all been rendered.
+    Chunk EmptyLimiter(std::span<Frame> frames)
+    {
+        frames = frames.first(std::min(frames.size(), m_leftInLimiter));
+        std::ranges::fill(frames, Frame{0, 0});
+        m_limiter.Apply(frames);
+        m_leftInLimiter -= frames.size();
+        return {frames.size(), m_leftInLimiter == 0 ? State::Ended : State::More};
+    }
+
+    // The next frames of the song as the synthesiser gives them, ahead of the limiter.
+    std::size_t Render(std::span<Frame> frames)
+    {
+        const Chunk chunk = m_frame < m_endFrame ? Play(frames) : RingOut(frames);
+        m_rendered = chunk.state == State::Ended;
+        return chunk.frames;
     }
 
     Chunk Play(std::span<Frame> frames)
@@ -161,8 +202,16 @@ private:
     std::uint64_t m_endFrame;
     const Channels m_playedAsReset;
     std::unique_ptr<Synth> m_synth;
+    Limiter m_limiter{Synth::kRate};
     std::size_t m_next = 0;
+    // Of the next frame rendered, which is ahead of the next one read by the limiter's delay.
     std::uint64_t m_frame = 0;
+    // The limiter holds the first frames from the cue.
+    bool m_filled = false;
+    // All that the song sounds, its ringing out included, has gone into the limiter.
+    bool m_rendered = false;
+    // Of the song's frames, those that the limiter has still to give out.
+    std::size_t m_leftInLimiter = 0;
 };
 
 } // namespace

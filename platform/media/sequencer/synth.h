@@ -35,7 +35,7 @@ public:
     void Send(const Message& message, const Song& song);
     // Lets go of every key and pedal.
     void ReleaseNotes();
-    // Never at full scale.
+    // As the synthesiser gives it, which a dense song takes well past full scale.
     void Render(std::span<Frame> frames);
 
 private:
@@ -57,7 +57,6 @@ private:
     std::set<Instrument> m_kept;
     // FluidSynth renders whole blocks and hands out what is left of the last one first.
     std::size_t m_framesIntoBlock = 0;
-    Limiter m_limiter{kRate};
 };
 
 } // namespace sequencer

@@ -3,6 +3,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/toolkit.h"
+#include "platform/ui/x11.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +19,19 @@ Qt::WindowFlags FlagsOf(FrameKind kind)
         return Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
                Qt::WindowCloseButtonHint;
     return kind == FrameKind::Dialog ? Qt::Dialog : Qt::ToolTip | Qt::WindowTransparentForInput;
+}
+
+// The toolkit keeps a press on a window that a dialog holds back from that window's widget.
+void WatchPresses()
+{
+    static const bool watching = [] {
+        x11::WatchPresses([](std::uint32_t window) {
+            if (auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window)))
+                frame->OnPress();
+        });
+        return true;
+    }();
+    static_cast<void>(watching);
 }
 
 } // namespace
@@ -59,12 +73,9 @@ bool FrameWidget::event(QEvent* event)
             NoteCursor(0, FromQt(QCursor::pos()));
         break;
     case QEvent::WindowActivate:
-        if (!GetLoopDriver() && !PassActivationOn(*state))
-            SetActive(*state, true);
-        break;
     case QEvent::WindowDeactivate:
         if (!GetLoopDriver())
-            SetActive(*state, false);
+            SetActive(*state, event->type() == QEvent::WindowActivate);
         break;
     case QEvent::Move:
     case QEvent::WindowStateChange:
@@ -77,20 +88,24 @@ bool FrameWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// A window that its modal dialog or box has disabled is not activated, by a click or by the window
-// manager: the dialog is, so that the keyboard stays where the answer is awaited. The toolkit takes
-// the window for the active one until this event is over, so the dialog is activated after it.
-bool FrameWidget::PassActivationOn(WindowState& state)
+// A click on a window that its modal dialog or box has disabled activates the dialog, so that the
+// keyboard goes where the answer is awaited. Only a click does: were every activation passed on, the
+// window manager's own switching would find the window next to its dialog each time, and never get
+// past the pair to the other programs. The window manager activates the clicked window before the
+// press arrives, so the dialog is activated after it.
+void FrameWidget::OnPress() const
 {
-    CWnd& popup = state.object->GetLastActivePopup();
-    if (state.enabled || &popup == state.object)
-        return false;
+    const WindowState* const state = FindState(m_window);
+    if (!state || state->enabled || GetLoopDriver())
+        return;
+    CWnd& popup = state->object->GetLastActivePopup();
+    if (&popup == state->object)
+        return;
     const WindowHandle handle = popup.GetSafeHwnd();
     QTimer::singleShot(0, [handle] {
         if (CWnd* const dialog = CWnd::FromHandle(handle))
             dialog->BringWindowToTop();
     });
-    return true;
 }
 
 void FrameWidget::paintEvent(QPaintEvent* event)
@@ -117,6 +132,7 @@ void FrameWidget::FollowWindowManager()
 void CreateFrame(WindowState& state, FrameKind kind, Rect rect, CWnd* owner, const char* className)
 {
     StartToolkit();
+    WatchPresses();
     Register(state, className);
     state.owner = owner ? owner->GetSafeHwnd() : 0;
     state.widget = new FrameWidget(state.handle, owner ? owner->State().widget : nullptr, FlagsOf(kind));

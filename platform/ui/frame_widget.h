@@ -14,12 +14,13 @@ public:
     // The program has just moved, shown or minimized the window. The window manager's reports lag
     // behind that, so for a moment they are not taken for the user's doing.
     void ExpectReports();
+    // A mouse button was pressed on the window, which the toolkit may keep from the widget.
+    void OnPress() const;
 
 private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void FollowWindowManager();
-    static bool PassActivationOn(WindowState& state);
 
     WindowHandle m_window;
     QTimer m_settling;

@@ -2,6 +2,7 @@
 
 #include "platform/base/releaser.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 
 #include <cstring>
@@ -49,6 +50,54 @@ std::string Property(xcb_window_t window, std::string_view name)
                        xcb_get_property_value_length(answer.get()));
 }
 
+// The head of a device event of the input extension, through which the toolkit takes the mouse.
+struct DeviceEvent {
+    std::uint8_t responseType;
+    std::uint8_t extension;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint16_t eventType;
+    std::uint16_t device;
+    std::uint32_t time;
+    std::uint32_t detail;
+    std::uint32_t root;
+    std::uint32_t window;
+};
+
+std::uint8_t InputExtension()
+{
+    constexpr std::string_view kName = "XInputExtension";
+    const auto answer = Own(xcb_query_extension_reply(
+        Connection(), xcb_query_extension(Connection(), kName.size(), kName.data()), nullptr));
+    return answer && answer->present ? answer->major_opcode : 0;
+}
+
+class PressWatch : public QAbstractNativeEventFilter {
+public:
+    explicit PressWatch(std::function<void(std::uint32_t)> pressed) : m_pressed(std::move(pressed)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t kind = event->response_type & ~kSentByAnother;
+        if (kind == XCB_BUTTON_PRESS)
+            m_pressed(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
+        const auto* device = static_cast<const DeviceEvent*>(message);
+        if (kind == XCB_GE_GENERIC && m_extension && device->extension == m_extension &&
+            device->eventType == kDeviceButtonPress)
+            m_pressed(device->window);
+        return false;
+    }
+
+private:
+    static constexpr std::uint8_t kSentByAnother = 0x80;
+    static constexpr std::uint16_t kDeviceButtonPress = 4;
+    std::function<void(std::uint32_t)> m_pressed;
+    std::uint8_t m_extension = InputExtension();
+};
+
 } // namespace
 
 bool IsConnectionLost()
@@ -79,6 +128,12 @@ void Activate(std::uint32_t window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(Connection());
+}
+
+void WatchPresses(std::function<void(std::uint32_t window)> pressed)
+{
+    if (Connection())
+        qGuiApp->installNativeEventFilter(new PressWatch(std::move(pressed)));
 }
 
 std::vector<DesktopWindow> ListWindows()

@@ -3,6 +3,7 @@
 // What Qt cannot ask of the X server. Without one, these do nothing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,8 @@ bool IsLeftButtonDown();
 // Asks as a task list does, which window managers do not take for a theft of the focus.
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
+// Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
+// toolkit drops a press on a window that a dialog holds back.
+void WatchPresses(std::function<void(std::uint32_t window)> pressed);
 
 } // namespace x11

@@ -211,6 +211,42 @@ TEST_F(Stack, AControllerStartsShowsHidesAndClosesThePlayers)
     }));
 }
 
+class HeldBackPanel : public testing::TestWithParam<rig::WindowManager> {
+protected:
+    rig::SoundServer sound;
+    rig::Desktop desktop{GetParam()};
+    Controller control;
+    std::deque<rig::Process> players;
+};
+
+// A box that a player shows holds its panel back: a click on the panel gives the box the keyboard,
+// and the window manager's own switching goes on from the box to the other player.
+TEST_P(HeldBackPanel, AClickGivesTheBoxTheKeyboardAndSwitchingGoesOnToTheOtherPlayer)
+{
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+    const Window midi = desktop.WaitForWindow("TrivaneMIDI");
+    const std::string damaged = rig::WriteFile("damaged.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), damaged});
+    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+    ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; }));
+    const Window box = *desktop.FindWindow("TrivaneWave");
+    ASSERT_EQ(control("getplayerorder"), "ok");
+    ASSERT_EQ(control("arrangeplayer"), "ok");
+
+    midi.Activate();
+    desktop.Click(wave.At(kBackground));
+    ASSERT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
+    desktop.Key("alt+Tab");
+    EXPECT_TRUE(WaitUntil([&] { return midi.IsActive(); }))
+        << "one Alt+Tab from the box did not reach QVMIDI";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm),
+                         [](const auto& manager) {
+                             return manager.param == rig::WindowManager::Openbox ? "Openbox" : "IceWm";
+                         });
+
 TEST(Qvctl, AnswersEveryLineWithOneAndFailsOnAnError)
 {
     Controller control;

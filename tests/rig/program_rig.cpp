@@ -97,7 +97,7 @@ void Window::Activate() const
         throw std::runtime_error("the window did not get the keyboard");
 }
 
-Desktop::Desktop()
+Desktop::Desktop(WindowManager manager)
 {
     const std::string screen = std::to_string(kScreenSize.width) + "x" + std::to_string(kScreenSize.height);
     m_server.emplace(Arguments{"Xvfb", "-displayfd", "1", "-screen", "0", screen + "x24", "-dpi", "96",
@@ -108,12 +108,21 @@ Desktop::Desktop()
         throw std::runtime_error("the private display did not start");
     setenv("DISPLAY", (":" + number).c_str(), 1);
 
-    // The window manager runs its start-up command once it is ready for windows.
+    // Openbox runs its start-up command once it is ready for windows; IceWM names itself on the root
+    // window once it takes the windows' requests.
     const std::filesystem::path ready = Sandbox() / "desktop-ready";
     std::filesystem::remove(ready);
-    m_windowManager.emplace(Arguments{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},
-                            Process::Output::Hidden);
-    if (!WaitUntil([&] { return exists(ready); }))
+    if (manager == WindowManager::Openbox)
+        m_windowManager.emplace(Arguments{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},
+                                Process::Output::Hidden);
+    else
+        m_windowManager.emplace(Arguments{"icewm"}, Process::Output::Hidden);
+    const bool started = WaitUntil([&] {
+        return manager == WindowManager::Openbox
+                   ? exists(ready)
+                   : Holds(Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}), "window id");
+    });
+    if (!started)
         throw std::runtime_error("the window manager did not start");
 }
 

@@ -41,12 +41,14 @@ struct Window {
     void Activate() const;
 };
 
+enum class WindowManager { Openbox, IceWm };
+
 // A display server with a window manager. While it lives, programs that are started open on it.
 class Desktop {
 public:
     static constexpr Size kScreenSize{1280, 800};
 
-    Desktop();
+    explicit Desktop(WindowManager manager = WindowManager::Openbox);
     ~Desktop();
 
     // The visible window with exactly this title. A message box may share its owner's: the newest wins.

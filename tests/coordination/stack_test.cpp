@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+using namespace std::chrono_literals;
 using rig::WaitUntil;
 using rig::Window;
 using testing::EndsWith;
@@ -219,9 +220,9 @@ protected:
     std::deque<rig::Process> players;
 };
 
-// A box that a player shows holds its panel back: a click on the panel gives the box the keyboard,
-// and the window manager's own switching goes on from the box to the other player.
-TEST_P(HeldBackPanel, AClickGivesTheBoxTheKeyboardAndSwitchingGoesOnToTheOtherPlayer)
+// A box that a player shows holds its panel back. The window manager's own switching goes on from the
+// box to the other player and back, and a click on the panel gives the box the keyboard.
+TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyboard)
 {
     players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
     const Window midi = desktop.WaitForWindow("TrivaneMIDI");
@@ -230,15 +231,37 @@ TEST_P(HeldBackPanel, AClickGivesTheBoxTheKeyboardAndSwitchingGoesOnToTheOtherPl
     const Window wave = desktop.WaitForMainWindow("TrivaneWave");
     ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; }));
     const Window box = *desktop.FindWindow("TrivaneWave");
+    ASSERT_TRUE(WaitUntil([&] { return box.IsActive(); }));
     ASSERT_EQ(control("getplayerorder"), "ok");
     ASSERT_EQ(control("arrangeplayer"), "ok");
 
+    // What six single Alt+Tabs reach: M for QVMIDI, W for QVWAV's panel, B for its box. Openbox gives
+    // the panel's activation to the box itself; IceWM leaves it with the panel, and may offer the panel
+    // before QVMIDI. Were the panel to pass such an activation on, IceWM would offer the panel again
+    // after the box each time, and the keyboard would never leave QVWAV.
+    const std::vector<const Window*> windows{&midi, &wave, &box};
+    const auto active = [&] {
+        return std::ranges::find_if(windows, [](auto* each) { return each->IsActive(); });
+    };
+    std::string reached;
+    for (int press = 0; press < 6; ++press) {
+        const auto before = active();
+        desktop.Key("alt+Tab");
+        WaitUntil([&] { return active() != before; });
+        // A window that passes its activation on does so at once.
+        const auto first = active();
+        WaitUntil([&] { return active() != first; }, 300ms);
+        const auto settled = active();
+        reached += settled == windows.end() ? '?' : "MWB"[settled - windows.begin()];
+    }
+    if (GetParam() == rig::WindowManager::Openbox)
+        EXPECT_EQ(reached, "MBMBMB");
+    else
+        EXPECT_THAT(reached, testing::AnyOf("MWMWMW", "WMWMWM"));
+
     midi.Activate();
     desktop.Click(wave.At(kBackground));
-    ASSERT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
-    desktop.Key("alt+Tab");
-    EXPECT_TRUE(WaitUntil([&] { return midi.IsActive(); }))
-        << "one Alt+Tab from the box did not reach QVMIDI";
+    EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,

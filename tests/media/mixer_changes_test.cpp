@@ -44,6 +44,9 @@ TEST(MixerChanges, StoresWhatTheUserChangesAndNotWhatANewStreamFirstTellsOf)
          kStored,
          {NewStream{}, Told{kStored, {}}, Told{kOther, kOther}, NewStream{}, Told{kSilent, {}},
           Told{kOther, {}}, Told{kSilent, kSilent}}},
+        {"a new stream's first sound may be the server's own volume, not the one it was given",
+         kStored,
+         {NewStream{}, Told{kSilent, {}}, Told{kOther, {}}, Told{kStored, {}}, Told{kOther, kOther}}},
         {"with nothing stored, the server's full volume is not stored",
          std::nullopt,
          {NewStream{}, Told{kSilent, {}}, Told{auxiliary::FullVolume, {}}, Told{kOther, kOther}}},
@@ -54,12 +57,12 @@ TEST(MixerChanges, StoresWhatTheUserChangesAndNotWhatANewStreamFirstTellsOf)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         std::optional<Volume> store = test.stored;
-        pulse::MixerChanges changes(store);
+        pulse::MixerChanges changes;
         int number = 0;
         for (const Step& step : test.steps) {
             SCOPED_TRACE(++number);
             if (std::holds_alternative<NewStream>(step)) {
-                changes.OnNewStream();
+                changes.OnNewStream(store);
             } else if (const auto* slider = std::get_if<Slider>(&step)) {
                 store = slider->volume;
             } else {

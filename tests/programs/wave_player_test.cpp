@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -140,6 +142,110 @@ TEST_P(WavePlayer, PlaysOnOverAShortLossOfTheServer)
                 static_cast<double>(rig::FramesIn(50ms)))
         << "QVWAV did not play on from what had been heard";
     EXPECT_EQ(desktop.CountWindows(kTitle), 1) << "QVWAV gave a box for a loss that it should have bridged";
+}
+
+// The player's volume as "left right": as volume.ini holds it, and as the server plays its one stream.
+// Empty when there is none.
+std::string StoredVolume()
+{
+    constexpr std::string_view kKey = "trivane.wave=";
+    const std::string profile = rig::ReadFile(rig::SettingsFile("volume.ini"));
+    const std::size_t at = profile.find(kKey);
+    return at == std::string::npos
+               ? ""
+               : profile.substr(at + kKey.size(), profile.find_first_of("\r\n", at) - at - kKey.size());
+}
+
+std::string StreamVolume()
+{
+    const std::string streams = rig::Run({"pactl", "list", "sink-inputs"});
+    const auto levelOf = [&](std::string_view channel) {
+        const std::size_t at = streams.find(channel);
+        return at == std::string::npos ? "" : std::to_string(std::stoi(streams.substr(at + channel.size())));
+    };
+    const std::string left = levelOf("front-left: "), right = levelOf("front-right: ");
+    return left.empty() || right.empty() ? "" : left + " " + right;
+}
+
+// Tells whether a profile has been replaced. Replacements that follow each other unread tell as one.
+class ProfileWatch {
+public:
+    explicit ProfileWatch(std::string_view name)
+        : m_name(name), m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_watch.Get(), rig::SettingsFile(name).parent_path().c_str(), IN_MOVED_TO);
+    }
+
+    // Since the last call.
+    bool WasReplaced() const
+    {
+        bool replaced = false;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t length; (length = read(m_watch.Get(), events, sizeof events)) > 0;) {
+            for (const char* at = events; at < events + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                replaced = replaced || (event->len > 0 && m_name == event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return replaced;
+    }
+
+private:
+    std::string m_name;
+    UniqueFd m_watch;
+};
+
+TEST_P(WavePlayer, KeepsTheUsersVolumeThroughAShortLossAndAChangeMadeWhileTheServerWasAway)
+{
+    const struct {
+        const char* stored;
+        std::chrono::milliseconds away;
+        // Pressed while the server is away: the store takes it, and the stream made anew must too.
+        bool volumeDown;
+    } losses[] = {{"32767 32767", 700ms, true}, {"32767 32767", 1500ms, true}, {"30000 40000", 700ms, false}};
+    const std::string qvctl = rig::ProgramPath("qvctl");
+    const auto post = [&](const char* message) { return rig::Run({qvctl, "post", "wave", message}); };
+    rig::WriteSettings("volume.ini", std::string("[Volume]\ntrivane.wave=") + losses[0].stored + "\n");
+    Launch(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    const ProfileWatch store("volume.ini");
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(std::string(loss.stored) + ", away " + std::to_string(loss.away.count()) + " ms");
+        ASSERT_EQ(post("PM_STOP"), "ok\n");
+        ASSERT_TRUE(speaker.WaitForSilence(speaker.Mark()));
+        rig::WriteSettings("volume.ini", std::string("[Volume]\ntrivane.wave=") + loss.stored + "\n");
+        store.WasReplaced();
+        ASSERT_EQ(post("PM_PLAY"), "ok\n");
+        ASSERT_TRUE(rig::WaitUntil([&] { return StreamVolume() == loss.stored; })) << StreamVolume();
+
+        speaker.Kill();
+        std::string wanted = loss.stored;
+        if (loss.volumeDown) {
+            ASSERT_EQ(post("PM_VOLUMEDOWN"), "ok\n");
+            ASSERT_TRUE(rig::WaitUntil([&] { return StoredVolume() != loss.stored; }));
+            wanted = StoredVolume();
+            store.WasReplaced();
+        }
+        std::this_thread::sleep_for(loss.away);
+        speaker.Start();
+        ASSERT_TRUE(speaker.WaitForPitch(speaker.Mark(), 440)) << "the play did not go on";
+        EXPECT_TRUE(rig::WaitUntil([&] { return StreamVolume() == wanted; }))
+            << "the user's volume was lost: the stream made anew plays at " << StreamVolume() << ", not at "
+            << wanted;
+
+        // The next play shows what the store kept.
+        ASSERT_EQ(post("PM_STOP"), "ok\n");
+        ASSERT_TRUE(speaker.WaitForSilence(speaker.Mark()));
+        ASSERT_EQ(post("PM_PLAY"), "ok\n");
+        ASSERT_TRUE(speaker.WaitForPitch(speaker.Mark(), 440));
+        EXPECT_EQ(StoredVolume(), wanted) << "the user's volume was lost from the store";
+        EXPECT_TRUE(rig::WaitUntil([&] { return StreamVolume() == wanted; }))
+            << "the user's volume was lost: the next play is at " << StreamVolume() << ", not at " << wanted;
+        // Not even for a moment: the slider and the volume keys go from what is stored.
+        EXPECT_FALSE(store.WasReplaced())
+            << "the user's volume was lost from the store for a moment: a new stream's volume replaced it";
+    }
+    EXPECT_EQ(desktop.CountWindows(kTitle), 1);
 }
 
 TEST_P(WavePlayer, RunsWhenItsSettingsCannotBeWritten)

@@ -8,19 +8,17 @@ namespace pulse {
 // desktop's mixer, which become the source's stored volume.
 class MixerChanges {
 public:
-    explicit MixerChanges(std::optional<auxiliary::Volume> stored) : m_lastStored(stored) {}
-
-    // The stored volume as these answers last saw it.
-    const std::optional<auxiliary::Volume>& GetLastStored() const { return m_lastStored; }
-    // A stream has been connected: the first, or one made anew after the server came back.
-    void OnNewStream() { m_hasSounded = false; }
+    // A stream has been connected, the first or one made anew after the server came back, at the
+    // volume stored now: the user may have changed it while the server was away.
+    void OnNewStream(std::optional<auxiliary::Volume> stored);
     // What to store, when the server tells of the stream's volume and the store holds `stored`.
     std::optional<auxiliary::Volume> Take(auxiliary::Volume told, std::optional<auxiliary::Volume> stored);
 
 private:
     std::optional<auxiliary::Volume> m_lastStored;
-    // PipeWire tells of a new stream as silent until it has given the stream its volume. The other
-    // server tells of it at once as it is, so that a silence after that is the user's.
+    // Until the server has told of the stream as sounding, it tells of the stream as it made it, not
+    // of a change. PipeWire tells of a new stream as silent until it has given the stream its volume;
+    // the other server tells of it at once as it is, so that a silence after that is the user's.
     bool m_hasSounded = false;
 };
 

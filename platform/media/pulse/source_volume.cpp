@@ -116,11 +116,11 @@ void SetSourceVolume(sound::Source source, Volume volume)
     }
 }
 
-StreamVolume::StreamVolume(sound::Source source) : m_source(source), m_changes(Load(source)) {}
+StreamVolume::StreamVolume(sound::Source source) : m_source(source) {}
 
 std::optional<pa_cvolume> StreamVolume::GetInitial(pa_stream* stream) const
 {
-    const std::optional<Volume>& stored = m_changes.GetLastStored();
+    const std::optional<Volume> stored = Load(m_source);
     if (!stored)
         return std::nullopt;
     return ToServerVolume(*stored, *pa_stream_get_channel_map(stream));
@@ -129,10 +129,14 @@ std::optional<pa_cvolume> StreamVolume::GetInitial(pa_stream* stream) const
 void StreamVolume::Follow(pa_context* context, pa_stream* stream)
 {
     m_streamIndex = pa_stream_get_index(stream);
-    m_changes.OnNewStream();
+    // What is stored now, which the user may have changed while the server was away.
+    const std::optional<Volume> stored = Load(m_source);
+    m_changes.OnNewStream(stored);
     // PipeWire's session manager gives a new stream the volume it saw last, whatever was asked for.
-    if (const auto levels = GetInitial(stream))
-        Detach(pa_context_set_sink_input_volume(context, m_streamIndex, &*levels, nullptr, nullptr));
+    if (stored) {
+        const pa_cvolume levels = ToServerVolume(*stored, *pa_stream_get_channel_map(stream));
+        Detach(pa_context_set_sink_input_volume(context, m_streamIndex, &levels, nullptr, nullptr));
+    }
 
     const auto onEvent = [](pa_context* from, pa_subscription_event_type_t, std::uint32_t index, void* data) {
         if (auto* self = static_cast<StreamVolume*>(data); index == self->m_streamIndex)

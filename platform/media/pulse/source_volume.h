@@ -18,7 +18,7 @@ class StreamVolume {
 public:
     explicit StreamVolume(sound::Source source);
 
-    // Nothing while no volume has been stored: the server then chooses.
+    // The stored volume. Nothing while none has been stored: the server then chooses.
     std::optional<pa_cvolume> GetInitial(pa_stream* stream) const;
     // From now on, and for as long as the connection turns.
     void Follow(pa_context* context, pa_stream* stream);

@@ -218,6 +218,7 @@ TEST_P(WavePlayer, KeepsTheUsersVolumeThroughAShortLossAndAChangeMadeWhileTheSer
         ASSERT_EQ(post("PM_PLAY"), "ok\n");
         ASSERT_TRUE(rig::WaitUntil([&] { return StreamVolume() == loss.stored; })) << StreamVolume();
 
+        const auto lost = std::chrono::steady_clock::now();
         speaker.Kill();
         std::string wanted = loss.stored;
         if (loss.volumeDown) {
@@ -228,7 +229,11 @@ TEST_P(WavePlayer, KeepsTheUsersVolumeThroughAShortLossAndAChangeMadeWhileTheSer
         }
         std::this_thread::sleep_for(loss.away);
         speaker.Start();
-        ASSERT_TRUE(speaker.WaitForPitch(speaker.Mark(), 440)) << "the play did not go on";
+        const auto away =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost);
+        ASSERT_TRUE(speaker.WaitForPitch(speaker.Mark(), 440))
+            << "the play did not go on after the server was away " << away.count()
+            << " ms; box: " << (desktop.CountWindows(kTitle) > 1 ? desktop.CopyText(kTitle) : "none");
         EXPECT_TRUE(rig::WaitUntil([&] { return StreamVolume() == wanted; }))
             << "the user's volume was lost: the stream made anew plays at " << StreamVolume() << ", not at "
             << wanted;

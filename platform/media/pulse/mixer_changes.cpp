@@ -16,8 +16,8 @@ std::optional<Volume> MixerChanges::Take(Volume told, std::optional<Volume> stor
 {
     // When the store has moved too, this is the echo of SetSourceVolume, and may be out of date.
     const bool isEcho = std::exchange(m_lastStored, stored) != stored;
-    // Taken as the user's, a new stream's first silence would silence every stream of the source from
-    // then on, and its first sound may be what the server remembered of an older stream.
+    // A new stream's first answers are not the user's. Taken as such, a silence would silence every
+    // stream of the source from then on, and a full volume would undo the user's.
     const bool isStart = !m_hasSounded;
     m_hasSounded = m_hasSounded || told != Volume{};
     if (isStart || isEcho || told == stored.value_or(auxiliary::FullVolume))

@@ -17,8 +17,9 @@ public:
 private:
     std::optional<auxiliary::Volume> m_lastStored;
     // Until the server has told of the stream as sounding, it tells of the stream as it made it, not
-    // of a change. PipeWire tells of a new stream as silent until it has given the stream its volume;
-    // the other server tells of it at once as it is, so that a silence after that is the user's.
+    // of a change: PipeWire tells of a new stream as silent, or at full volume, until it has given the
+    // stream the volume asked for. The other server tells of it at once as it is, so that a silence
+    // after that is the user's.
     bool m_hasSounded = false;
 };
 

@@ -215,7 +215,10 @@ TEST_P(WavePlayer, KeepsTheUsersVolumeThroughAShortLossAndAChangeMadeWhileTheSer
         ASSERT_TRUE(speaker.WaitForSilence(speaker.Mark()));
         rig::WriteSettings("volume.ini", std::string("[Volume]\ntrivane.wave=") + loss.stored + "\n");
         store.WasReplaced();
+        // Heard, so that the server is lost in mid-play and not while the play opens its stream.
+        const std::size_t start = speaker.Mark();
         ASSERT_EQ(post("PM_PLAY"), "ok\n");
+        ASSERT_TRUE(speaker.WaitForPitch(start, 440));
         ASSERT_TRUE(rig::WaitUntil([&] { return StreamVolume() == loss.stored; })) << StreamVolume();
 
         const auto lost = std::chrono::steady_clock::now();

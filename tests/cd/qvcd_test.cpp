@@ -254,25 +254,31 @@ TEST_P(Qvcd, EndsWithOneBoxAPlayWhoseDriveKeepsDyingAndCanPlayAgain)
 TEST_P(Qvcd, PlaysOnWithNoBoxOverADriveThatDiesOnce)
 {
     const rig::CdImage disc = rig::WriteCdImage("disc", {{30}});
+    const rig::Sound& track = disc.tracks[0];
     Launch();
     DriveKiller killer(Death::Once, m_server, {});
     ASSERT_TRUE(rig::WaitUntil([&] { return killer.CountKills() == 1; }));
-    const auto gap = m_server.WaitForSilence(
-        killer.GetFirstKillMark(), std::chrono::ceil<std::chrono::milliseconds>(m_server.GetPeriod()));
-    ASSERT_TRUE(gap);
-    rig::Sound before = m_server.Since(0);
-    before.resize(*gap);
-    before = rig::WithoutSilence(before);
-    const auto sound = m_server.WaitForSound(*gap);
-    ASSERT_TRUE(sound);
-    const rig::Sound after = rig::WithoutSilence(m_server.Listen(*sound, 1s));
-    const auto firstHeard = rig::Find(disc.tracks[0], rig::Slice(before, 0ms, 5ms));
-    const auto resumed = rig::Find(disc.tracks[0], rig::Slice(after, 0ms, 5ms));
-    ASSERT_TRUE(firstHeard && resumed);
+    // What was heard from just before the loss until well after it. A new process may take up the play
+    // so soon that no silence is heard between the two, so the loss is where the disc stops following on.
+    const std::size_t killed = killer.GetFirstKillMark();
+    const std::size_t from = killed - std::min(killed, rig::FramesIn(50ms));
+    m_server.Listen(killed, 2s);
+    const rig::Sound heard = rig::WithoutSilence(m_server.Since(from));
+    const std::optional<std::size_t> start = rig::Find(track, rig::Slice(heard, 0ms, 5ms));
+    ASSERT_TRUE(start) << "the disc was not playing when its drive was lost";
+    std::size_t followed = 0;
+    while (followed < heard.size() && *start + followed < track.size() &&
+           heard[followed] == track[*start + followed])
+        ++followed;
+    ASSERT_LT(followed + rig::FramesIn(5ms), heard.size()) << "nothing was heard after the drive was lost";
+    const std::optional<std::size_t> resumed =
+        rig::Find(track, {heard.begin() + static_cast<std::ptrdiff_t>(followed),
+                          heard.begin() + static_cast<std::ptrdiff_t>(followed + rig::FramesIn(5ms))});
+    ASSERT_TRUE(resumed) << "something other than the disc was heard after its drive was lost";
     // It goes on from where it was heard, give or take a second.
-    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*firstHeard + before.size()),
-                rig::FramesIn(1s));
-    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
+    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*start + followed), rig::FramesIn(1s))
+        << "the play did not go on from where it was heard";
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1) << "a single loss gave a box";
     EXPECT_EQ(killer.CountStarts(), 2);
 }
 

@@ -237,8 +237,8 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
 
     // What six single Alt+Tabs reach: M for QVMIDI, W for QVWAV's panel, B for its box. Openbox gives
     // the panel's activation to the box itself; IceWM leaves it with the panel, and may offer the panel
-    // before QVMIDI. Were the panel to pass such an activation on, IceWM would offer the panel again
-    // after the box each time, and the keyboard would never leave QVWAV.
+    // or the box before QVMIDI. Were the panel to pass such an activation on, IceWM would offer the panel
+    // again after the box each time, and the keyboard would never leave QVWAV.
     const std::vector<const Window*> windows{&midi, &wave, &box};
     const auto active = [&] {
         return std::ranges::find_if(windows, [](auto* each) { return each->IsActive(); });
@@ -254,10 +254,14 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
         const auto settled = active();
         reached += settled == windows.end() ? '?' : "MWB"[settled - windows.begin()];
     }
-    if (GetParam() == rig::WindowManager::Openbox)
+    if (GetParam() == rig::WindowManager::Openbox) {
         EXPECT_EQ(reached, "MBMBMB");
-    else
-        EXPECT_THAT(reached, testing::AnyOf("MWMWMW", "WMWMWM"));
+    } else {
+        // IceWM goes by the order in which the windows last had the keyboard, which the panel and its
+        // box may have either way round; but however they stand, QVMIDI is never more than one Alt+Tab
+        // beyond either of them.
+        EXPECT_THAT(reached, testing::ContainsRegex("^.?(M[^M])*M?$")) << "the switching stayed with QVWAV";
+    }
 
     midi.Activate();
     desktop.Click(wave.At(kBackground));

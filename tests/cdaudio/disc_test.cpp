@@ -1,4 +1,5 @@
 #include "platform/media/cd_drives.h"
+#include "platform/media/cdaudio/disc_mechanism.h"
 #include "platform/media/cdaudio/disc_reader.h"
 #include "platform/media/cue_sheet.h"
 #include "tests/rig/cd_image.h"
@@ -342,6 +343,36 @@ TEST(Image, IsLookedAtAgainWhenEitherOfItsFilesIsReplaced)
         EXPECT_EQ(toc.trackCount, tracks) << change;
         EXPECT_EQ(toc.Whole().end, end) << change;
     }
+}
+
+// A disc that arrives just after the drive was examined, while the look is still going on.
+struct LateDisc : DiscMechanism {
+    bool present = false;
+    bool signalled = false;
+
+    LateDisc() : DiscMechanism("late") {}
+    void MoveTray(bool) override {}
+    bool Read(Sector, std::span<std::byte>) override { return false; }
+    bool IsTrayOpen() override { return false; }
+    MciError Examine() override
+    {
+        const bool found = present;
+        signalled = signalled || !present;
+        present = true;
+        return found ? 0 : MCIERR_CANNOT_LOAD_DRIVER;
+    }
+    bool HasChanged() override { return std::exchange(signalled, false); }
+    Contents OpenDisc() override { return {false, {1, {Track{{0, 100}, true}}}}; }
+    void CloseDisc() override {}
+};
+
+// A drive is looked at again only when it signals, so a change must outlast the look it came in.
+TEST(DiscMechanism, StillSignalsADiscThatCameDuringALook)
+{
+    LateDisc mechanism;
+    EXPECT_FALSE(mechanism.Look().toc.HasDisc());
+    ASSERT_TRUE(mechanism.signalled);
+    EXPECT_EQ(mechanism.Look().toc.trackCount, 1);
 }
 
 // A sheet that has not changed is not read again; one that has, even in place and to the same size, is.

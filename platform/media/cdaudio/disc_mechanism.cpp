@@ -50,9 +50,12 @@ void DrainSignal(const UniqueFd& signal)
 
 Contents DiscMechanism::Look()
 {
+    // The change signal is taken before the disc is examined: a change that comes while it is, signals
+    // again and is looked at next. Taken after, it would swallow that change and the drive would keep
+    // what it found until the next one.
+    const bool changed = HasChanged();
     const bool trayOpen = IsTrayOpen();
     const MciError absence = trayOpen ? MCIERR_CANNOT_LOAD_DRIVER : Examine();
-    const bool changed = HasChanged();
     if (absence || (changed && m_contents.toc.HasDisc()))
         Unload(absence == MCIERR_CANNOT_LOAD_DRIVER ? 0 : absence);
     else if (changed || !m_loaded)

@@ -189,6 +189,16 @@ TEST_P(CdDriver, PlaysAgainAfterItsProcessOrTheSoundServerHasDied)
     EXPECT_TRUE(HearsTrack(3, 0));
 }
 
+// A process may be lost once, however soon after its start, and the drive still tells of its discs.
+TEST_P(CdDriver, NoticesANewDiscAfterItsProcessDiedOnceSoonAfterItsStart)
+{
+    OpenDisc({{1}});
+    kill(rig::FindDriveProcesses().at(0), SIGKILL);
+    ASSERT_TRUE(rig::WaitUntil([] { return rig::FindDriveProcesses().empty(); }));
+    rig::WriteCdImage("disc", {{1}, {1}});
+    EXPECT_TRUE(rig::WaitUntil([&] { return Status(MCI_STATUS_NUMBER_OF_TRACKS) == 2; }));
+}
+
 TEST_P(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)
 {
     m_image = rig::WriteCdImage("disc", {{1}, {1}, {1}});

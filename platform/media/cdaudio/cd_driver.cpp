@@ -12,8 +12,10 @@
 namespace cdaudio {
 namespace {
 
-// A process that dies sooner than this after it was started would most likely die again.
+// A process that dies sooner than this after it was started may have met a passing mishap; when
+// the next does too, they would most likely go on dying.
 constexpr std::chrono::seconds kYoungDeath{5};
+constexpr int kYoungDeathsInARow = 2;
 
 Msf ToMsf(Sector length)
 {
@@ -107,22 +109,24 @@ public:
 
 private:
     // Whether a request starts a process in place of one that is lost. A play and the tray do. The
-    // questions of a poll do unless the lost one died young, which would have them start one process
-    // after another. A stop does not: a process that is gone plays nothing.
-    enum class Restart { Never, UnlessDiedYoung, Always };
+    // questions of a poll do, so that a drive whose process was lost goes on telling of its discs,
+    // unless the last processes died young one after another: a poll would start one after another.
+    // A stop does not: a process that is gone plays nothing.
+    enum class Restart { Never, UnlessDyingYoung, Always };
 
     MciError Ask(const Request& request, mci::PlayEnded ended = {},
-                 Restart restart = Restart::UnlessDiedYoung)
+                 Restart restart = Restart::UnlessDyingYoung)
     {
         if (m_link->IsLost()) {
             m_state.mode = DriveMode::Stopped;
             if (!m_lossSeen) {
                 m_lossSeen = true;
-                m_diedYoung = std::chrono::steady_clock::now() - m_linkStart < kYoungDeath;
+                const bool young = std::chrono::steady_clock::now() - m_linkStart < kYoungDeath;
+                m_youngDeaths = young ? m_youngDeaths + 1 : 0;
             }
             if (restart == Restart::Never)
                 return 0;
-            if (restart == Restart::UnlessDiedYoung && m_diedYoung)
+            if (restart == Restart::UnlessDyingYoung && m_youngDeaths >= kYoungDeathsInARow)
                 return MCIERR_DEVICE_NOT_READY;
             m_lossSeen = false;
             if (const MciError error = Connect())
@@ -167,7 +171,8 @@ private:
     std::unique_ptr<DriveLink> m_link;
     std::chrono::steady_clock::time_point m_linkStart;
     bool m_lossSeen = false;
-    bool m_diedYoung = false;
+    // How many of the last processes died young, one after another.
+    int m_youngDeaths = 0;
     Report m_state;
     bool m_toldPresent = false;
     bool m_owesAbsence = false;

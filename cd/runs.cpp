@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 
 namespace {
 
@@ -138,8 +137,7 @@ void CCdPlayer::OnMciNotify(const Message& notice)
 
 void CCdPlayer::NoteHeard(Tmsf position)
 {
-    const auto place = [](const Tmsf& at) { return std::tie(at.track, at.minutes, at.seconds, at.frames); };
-    if (place(position) > place(m_playedFrom))
+    if (position > m_playedFrom)
         m_heard = position;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 // A place on a disc as the media commands pack it: one byte a field, the track in the lowest.
@@ -20,6 +21,8 @@ struct Tmsf {
         return static_cast<std::uint32_t>(track | minutes << 8 | seconds << 16 | frames << 24);
     }
     constexpr int WholeSeconds() const { return minutes * 60 + seconds; }
+    // In the order in which a disc plays.
+    constexpr auto operator<=>(const Tmsf&) const = default;
 };
 
 // A length, packed in the same way with the minutes in the lowest byte.

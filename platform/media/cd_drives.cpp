@@ -16,6 +16,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -62,28 +63,15 @@ bool AskDevice(const std::string& path)
     return answer.wait_for(kDevicePatience) == std::future_status::ready && answer.get();
 }
 
-// What tells one version of a file from another without reading it.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+// What tells one version of a file from another without reading it. A rewrite that keeps the size
+// and sets the time back still changes the change time.
+using FileStamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
 
-    explicit FileStamp(const struct stat& file)
-        : device(file.st_dev), inode(file.st_ino), size(file.st_size), modified(file.st_mtim),
-          changed(file.st_ctim)
-    {
-    }
-    bool operator==(const FileStamp& other) const
-    {
-        const auto same = [](timespec a, timespec b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == other.device && inode == other.inode && size == other.size &&
-               same(modified, other.modified) && same(changed, other.changed);
-    }
-};
+FileStamp StampOf(const struct stat& file)
+{
+    return {file.st_dev,          file.st_ino,         file.st_size,        file.st_mtim.tv_sec,
+            file.st_mtim.tv_nsec, file.st_ctim.tv_sec, file.st_ctim.tv_nsec};
+}
 
 // A player with no drive open looks into it every few hundred milliseconds, and a sheet is read again
 // only when its file has changed since.
@@ -94,7 +82,7 @@ MciError ReadSeveralFiles(const std::string& path, const UniqueFd& file)
     struct stat opened {};
     if (fstat(file.Get(), &opened) != 0)
         return MCIERR_IMAGE_SHEET_UNREADABLE;
-    const FileStamp stamp(opened);
+    const FileStamp stamp = StampOf(opened);
     const std::lock_guard lock(mutex);
     if (const auto known = verdicts.find(path); known != verdicts.end() && known->second.first == stamp)
         return known->second.second;

@@ -302,6 +302,9 @@ TEST_F(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)
     ASSERT_TRUE(ChooseSoundFont(copy));
     EXPECT_GT(Play(*Open(Note(60, 100))).GetLevel(0, 100), kSound);
     std::filesystem::remove(copy);
+    // The synthesiser reads an instrument's samples when a song first sounds it.
+    EXPECT_GT(Play(*Open(Program(kOrgan) + Note(60, 100))).GetLevel(0, 100), kSound)
+        << "an instrument that was not read before the SoundFont was removed is silent";
     EXPECT_EQ(decoder->Cue(0), 0U);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <array>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sequencer {
 namespace {
@@ -56,7 +58,15 @@ std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
     std::unique_ptr<Synth> synth(new Synth(soundFont));
     if (!synth->m_synth)
         return nullptr;
-    synth->m_soundFontId = fluid_synth_sfload(synth->m_synth.get(), soundFont.c_str(), 0);
+    // The synthesiser opens the file again for each instrument that a song first sounds. Through the
+    // descriptor that this keeps, it reads the file that it loaded, even once that has been removed or
+    // replaced.
+    synth->m_file.Reset(open(soundFont.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!synth->m_file)
+        return nullptr;
+    const std::string kept = "/proc/self/fd/" + std::to_string(synth->m_file.Get());
+    const bool canKeep = access(kept.c_str(), R_OK) == 0;
+    synth->m_soundFontId = fluid_synth_sfload(synth->m_synth.get(), (canKeep ? kept : soundFont).c_str(), 0);
     if (synth->m_soundFontId == FLUID_FAILED)
         return nullptr;
     return synth;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/releaser.h"
+#include "platform/base/unique_fd.h"
 #include "platform/media/sequencer/limiter.h"
 #include "platform/media/sequencer/song.h"
 
@@ -50,6 +51,7 @@ private:
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;
+    UniqueFd m_file;
     Owned<fluid_settings_t, delete_fluid_settings> m_settings;
     Owned<fluid_synth_t, delete_fluid_synth> m_synth;
     int m_soundFontId = FLUID_FAILED;

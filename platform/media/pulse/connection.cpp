@@ -62,7 +62,7 @@ void StopSignal::Raise()
 }
 
 Connection::Connection(sound::Source source, Duration patience, const StopSignal* stop)
-    : m_patience(patience), m_loop(pa_mainloop_new())
+    : m_patience(patience), m_stop(stop), m_loop(pa_mainloop_new())
 {
     if (!m_loop)
         return;
@@ -123,7 +123,11 @@ bool Connection::Await(pa_operation* operation)
 
 bool Connection::AwaitReady(pa_stream* stream)
 {
-    TurnUntil([&] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; }, m_patience);
+    // A server without its session manager leaves the stream unlinked for the whole wait, which a stop
+    // must not sit out. The signal still wakes the sleep: the start of the connection arranged that.
+    TurnUntil(
+        [&] { return pa_stream_get_state(stream) != PA_STREAM_CREATING || (m_stop && m_stop->IsRaised()); },
+        m_patience);
     return pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 

@@ -56,6 +56,7 @@ public:
     bool TurnUntil(const std::function<bool()>& done, Duration limit);
     // Takes the operation over, and cancels it when the server is too slow.
     bool Await(pa_operation* operation);
+    // Also ends when the connection's stop signal is raised.
     bool AwaitReady(pa_stream* stream);
 
     // Null when the server cannot take the format.
@@ -63,6 +64,7 @@ public:
 
 private:
     Duration m_patience;
+    const StopSignal* m_stop;
     Owned<pa_mainloop, pa_mainloop_free> m_loop;
     Owned<pa_context, CloseContext> m_context;
 };

@@ -137,9 +137,7 @@ private:
                 ++matches;
             }
         }
-        const std::optional<std::string> file = matches == 1 ? Identify(*match) : std::nullopt;
-        m_folded.emplace(folded, file);
-        return file;
+        return m_folded.emplace(folded, matches == 1 ? Identify(*match) : std::nullopt).first->second;
     }
 
     const std::optional<fs::path> m_folder;

@@ -260,8 +260,8 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
                   std::string(512, '\0'),
          .tracks = {{0, true}}},
         // A NUL in a title, which is not needed to play, hides none of the tracks after it.
-        {.sheet = "FILE \"disc.bin\" BINARY\nTITLE \"Two\0Songs\"\nTRACK 01 AUDIO\nTITLE \"One\0\0\"\n"
-                  "INDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n"s,
+        {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTITLE \"One\0\0\"\n"
+                  "TRACK 02 AUDIO\nTITLE \"Two\0Songs\"\nINDEX 01 00:02:00\n"s,
          .tracks = kTwoTrackStarts},
         // Longer than any one read of the file.
         {.sheet = kTwoTracks.substr(0, kTwoTracks.find("TRACK 02")) + kManyRemarks +
@@ -301,9 +301,14 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:00\nSESSION 02\n", .fault = MCIERR_IMAGE_DAMAGED},
     };
     for (const auto& [sheet, firstTrack, tracks, fault] : cases) {
-        const std::string shown =
-            sheet.size() < 1000 ? sheet
+        std::string shown = sheet.size() < 1000
+                                ? sheet
                                 : sheet.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
+        for (std::size_t nul = shown.find('\0'); nul != shown.npos; nul = shown.find('\0', nul)) {
+            const std::size_t run = std::min(shown.find_first_not_of('\0', nul), shown.size()) - nul;
+            shown.replace(nul, run, "<" + std::to_string(run) + " NULs>");
+        }
+        shown += fault ? "\nis not played: " + mci::GetErrorString(fault) : "\nis played";
         // As it is read from its file, in a folder of no other files, and as a text of its own.
         const std::string path = rig::WriteFile("sheet/disc.cue", sheet);
         for (const cdrom::CueSheet& read :
@@ -321,7 +326,7 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
 TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
 {
     const struct {
-        std::vector<const char*> files;
+        std::vector<std::string> files;
         // Of the second FILE line; the first names "disc.bin".
         std::string name;
         MciError fault;
@@ -343,9 +348,9 @@ TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
     const std::string inFolders = "FILE \"CD1/disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                                   "FILE \"CD2\\disc.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
     int number = 0;
-    const auto makeFolder = [&](const std::vector<const char*>& files) {
+    const auto makeFolder = [&](const std::vector<std::string>& files) {
         const fs::path folder = rig::Sandbox() / ("names" + std::to_string(++number));
-        for (const std::string file : files) {
+        for (const std::string& file : files) {
             if (const std::size_t arrow = file.find(" -> "); arrow != file.npos)
                 fs::create_symlink(file.substr(arrow + 4), folder / file.substr(0, arrow));
             else
@@ -359,18 +364,19 @@ TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
         const std::string sheet = "FILE disc.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE " + named +
                                   " BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
         const std::string path = rig::WriteFile(folder / "disc.cue", sheet);
-        const std::string shown = sheet + "beside " + testing::PrintToString(files);
+        const std::string shown = sheet + "beside " + testing::PrintToString(files) +
+                                  (fault ? " names several files" : " names one file");
         EXPECT_EQ(cdrom::ReadCueSheet(cdrom::OpenImageFile(path), path).fault, fault) << shown;
         EXPECT_EQ(cdrom::CheckImage(path), fault) << shown;
         const Contents contents = OpenMechanism(path)->Look();
         EXPECT_EQ(contents.fault, fault) << shown;
         EXPECT_EQ(contents.toc.trackCount, fault ? 0 : 2) << shown;
     }
-    for (const auto& files :
-         {std::vector{"CD1/disc.bin", "CD2/disc.bin"}, {"disc.bin", "CD1/disc.bin"}, {}}) {
+    for (const std::vector<std::string>& files :
+         {std::vector<std::string>{"CD1/disc.bin", "CD2/disc.bin"}, {"disc.bin", "CD1/disc.bin"}, {}}) {
         const std::string path = rig::WriteFile(makeFolder(files) / "disc.cue", inFolders);
         EXPECT_EQ(cdrom::CheckImage(path), MCIERR_IMAGE_SEVERAL_FILES)
-            << inFolders << "beside " << testing::PrintToString(files);
+            << inFolders << "beside " << testing::PrintToString(files) << " names several files";
     }
 }
 
@@ -395,8 +401,10 @@ TEST(Image, IsJudgedAgainWhenItsFolderChanges)
     };
     for (const auto& [change, make, verdict] : steps) {
         make();
-        EXPECT_EQ(cdrom::CheckImage(path), verdict) << change;
-        EXPECT_EQ(mechanism->Look().fault, verdict) << change;
+        const std::string shown =
+            change + (verdict ? ": the sheet names several files"s : ": the sheet names one file"s);
+        EXPECT_EQ(cdrom::CheckImage(path), verdict) << shown;
+        EXPECT_EQ(mechanism->Look().fault, verdict) << shown;
     }
 }
 

@@ -86,11 +86,13 @@ std::optional<FileStamp> StampOf(const std::string& path)
 struct SheetVerdict {
     FileStamp sheet;
     std::vector<std::pair<std::string, std::optional<FileStamp>>> folders;
+    // Whether the folders were the same at two readings, and so are all that the verdict was found from.
+    bool settled = true;
     MciError verdict = 0;
 
     bool Holds(const FileStamp& now) const
     {
-        return sheet == now && std::ranges::all_of(folders, [](const auto& folder) {
+        return settled && sheet == now && std::ranges::all_of(folders, [](const auto& folder) {
                    return StampOf(folder.first) == folder.second;
                });
     }
@@ -118,9 +120,7 @@ MciError ReadSeveralFiles(const std::string& path, const UniqueFd& file)
             found.folders.emplace_back(folder, StampOf(folder));
         const std::vector<std::string> searched = std::move(sheet.foldersSearched);
         sheet = ReadCueSheet(file, path);
-        // Names that now lead elsewhere are looked for anew next time.
-        if (sheet.foldersSearched != searched)
-            found.folders.emplace_back(path, std::nullopt);
+        found.settled = sheet.foldersSearched == searched;
     }
     found.verdict = sheet.fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
     verdicts.insert_or_assign(path, found);

@@ -87,27 +87,38 @@ class DataFiles {
 public:
     explicit DataFiles(std::optional<fs::path> folder) : m_folder(std::move(folder)) {}
 
-    std::string Find(std::string_view name)
+    // The name as a path from the folder, in which two spellings of one name are the same.
+    std::string Spell(std::string_view name) const
     {
         std::string spelled(name);
         std::ranges::replace(spelled, '\\', '/');
         fs::path path(spelled);
         if (m_folder && path.is_relative())
             path = *m_folder / path;
-        const std::string normal = path.lexically_normal().string();
-        if (const auto known = m_found.find(normal); known != m_found.end())
-            return known->second;
-        std::string key = "=" + normal;
-        // A name with a NUL in it names no file of the system, which would take it to end there.
-        if (m_folder && !normal.empty() && normal.find('\0') == normal.npos)
-            key = FindFile(normal).value_or(key);
-        m_found.emplace(normal, key);
-        return key;
+        return path.lexically_normal().string();
+    }
+
+    // Whether two names, as Spell gives them, lead to one file. The files are looked for only when the
+    // names differ, as they seldom do.
+    bool AreOneFile(const std::string& first, const std::string& second)
+    {
+        return first == second || Find(first) == Find(second);
     }
 
     std::vector<std::string> TakeFoldersSearched() { return std::move(m_folders); }
 
 private:
+    std::string Find(const std::string& name)
+    {
+        if (const auto known = m_found.find(name); known != m_found.end())
+            return known->second;
+        std::string key = "=" + name;
+        // A name with a NUL in it names no file of the system, which would take it to end there.
+        if (m_folder && !name.empty() && name.find('\0') == name.npos)
+            key = FindFile(name).value_or(key);
+        return m_found.emplace(name, std::move(key)).first->second;
+    }
+
     static std::optional<std::string> Identify(const fs::path& path)
     {
         struct stat file {};
@@ -183,10 +194,11 @@ private:
     {
         if (words.size() < 2)
             return MCIERR_IMAGE_DAMAGED;
-        std::string file = m_files.Find(words[1]);
-        if (m_file && *m_file != file)
+        std::string file = m_files.Spell(words[1]);
+        if (m_file && !m_files.AreOneFile(*m_file, file))
             return MCIERR_IMAGE_SEVERAL_FILES;
-        m_file = std::move(file);
+        if (!m_file)
+            m_file = std::move(file);
         return 0;
     }
 

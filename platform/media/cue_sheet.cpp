@@ -81,8 +81,10 @@ std::optional<std::int32_t> ParseTime(std::string_view text)
     return (*minutes * kSecondsPerMinute + *seconds) * kSectorsPerSecond + *frames;
 }
 
-// What the names of a sheet's data files lead to. Two names of one file are given one key; a name that
-// leads to no file, or to one of several that differ only in case, is its own key.
+// What the names of a sheet's data files lead to. Two names of one file are given one key. A name that
+// leads to one of several files that differ only in case is its own key; so is one that leads to no
+// file, but for its letters' case: the system that the sheet was written on may not have told case
+// apart, and nothing here tells those names apart either.
 class DataFiles {
 public:
     explicit DataFiles(std::optional<fs::path> folder) : m_folder(std::move(folder)) {}
@@ -112,10 +114,11 @@ private:
     {
         if (const auto known = m_found.find(name); known != m_found.end())
             return known->second;
-        std::string key = "=" + name;
-        // A name with a NUL in it names no file of the system, which would take it to end there.
+        // A name with a NUL in it names no file of the system, which would take it to end there. Where
+        // no file is looked for, names are told apart as where none is found.
+        std::string key = "~" + ToUpper(name);
         if (m_folder && !name.empty() && name.find('\0') == name.npos)
-            key = FindFile(name).value_or(key);
+            key = FindFile(name).value_or("=" + name);
         return m_found.emplace(name, std::move(key)).first->second;
     }
 
@@ -127,7 +130,8 @@ private:
         return "#" + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
     }
 
-    // The file by that name, or else the one file of its folder whose name differs from it only in case.
+    // The file by that name, or else the one file of its folder whose name differs from it only in case,
+    // or else, where no file has the name in any case, the name in capitals.
     std::optional<std::string> FindFile(const fs::path& path)
     {
         const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
@@ -148,7 +152,12 @@ private:
                 ++matches;
             }
         }
-        return m_folded.emplace(folded, matches == 1 ? Identify(*match) : std::nullopt).first->second;
+        std::optional<std::string> file;
+        if (matches == 0)
+            file = "~" + folded;
+        else if (matches == 1)
+            file = Identify(*match);
+        return m_folded.emplace(folded, std::move(file)).first->second;
     }
 
     const std::optional<fs::path> m_folder;

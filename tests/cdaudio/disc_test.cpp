@@ -253,6 +253,11 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
                   "FILE .\\disc.bin BINARY\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n"
                   "FILE \"./disc.bin\" BINARY\nTRACK 04 AUDIO\nINDEX 01 00:06:00\n",
          .tracks = {{0, true}, {150, true}, {300, true}, {450, true}}},
+        // And in any case, where the folder holds no file by that name.
+        {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"DISC.BIN\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n"
+                  "FILE .\\Disc.bin BINARY\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n",
+         .tracks = {{0, true}, {150, true}, {300, true}}},
         // Padded with NULs to a whole block, as some programs write it, after either line end.
         {.sheet = kTwoTracks + std::string(4096 - kTwoTracks.size(), '\0'), .tracks = kTwoTrackStarts},
         {.sheet = "\xEF\xBB\xBF"
@@ -275,10 +280,9 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "FILE \"cd1/disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                   "FILE \"cd1/disc2.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
          .fault = MCIERR_IMAGE_SEVERAL_FILES},
-        // Names that differ in their folder or their case are not one file by their text alone.
+        // Names that differ in their folder are not one file by their text alone.
         {.sheet = twoFiles("cd1/disc.bin", "cd2\\disc.bin"), .fault = MCIERR_IMAGE_SEVERAL_FILES},
         {.sheet = twoFiles("disc.bin", "/music/disc.bin"), .fault = MCIERR_IMAGE_SEVERAL_FILES},
-        {.sheet = twoFiles("disc.bin", "Disc.bin"), .fault = MCIERR_IMAGE_SEVERAL_FILES},
         // A run of NULs within the sheet is not where it ends: the tracks after it are not lost in the
         // track before, and the sheet says that it is damaged.
         {.sheet = kTwoTracks.substr(0, kTwoTracks.find("TRACK 02")) + std::string(512, '\0') +
@@ -371,6 +375,15 @@ TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
         const Contents contents = OpenMechanism(path)->Look();
         EXPECT_EQ(contents.fault, fault) << shown;
         EXPECT_EQ(contents.toc.trackCount, fault ? 0 : 2) << shown;
+    }
+    // Names that lead to no file, in any case, are told apart only by what more than case tells.
+    for (const auto& [second, fault] :
+         {std::pair{"ALBUM.BIN", 0}, {".\\Album.bin", 0}, {"CD1/album.bin", MCIERR_IMAGE_SEVERAL_FILES}}) {
+        const std::string sheet = "FILE \"album.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE "s +
+                                  second + " BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
+        const std::string path = rig::WriteFile(makeFolder({"disc.bin"}) / "disc.cue", sheet);
+        EXPECT_EQ(cdrom::CheckImage(path), fault)
+            << sheet << "beside only disc.bin" << (fault ? " names several files" : " names one file");
     }
     for (const std::vector<std::string>& files :
          {std::vector<std::string>{"CD1/disc.bin", "CD2/disc.bin"}, {"disc.bin", "CD1/disc.bin"}, {}}) {

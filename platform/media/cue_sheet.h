@@ -38,8 +38,8 @@ struct CueSheet {
 //
 // Its data is one file when all its FILE lines name one file from `folder`, the sheet's own: with or
 // without quotes, with either separator, with "./" before it, or in another case when the folder holds
-// only one file by that name in any case. Without a folder, the names alone are compared, in that way
-// but in their own case.
+// one file by that name in any case, or none. Without a folder, the names alone are compared, in that
+// way and in any case.
 CueSheet ParseCueSheet(std::string_view text);
 CueSheet ParseCueSheet(std::string_view text, const std::filesystem::path& folder);
 // Reads the sheet at `path` from its file, which is open.

@@ -73,23 +73,58 @@ FileStamp StampOf(const struct stat& file)
             file.st_mtim.tv_nsec, file.st_ctim.tv_sec, file.st_ctim.tv_nsec};
 }
 
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0)
+        return std::nullopt;
+    return StampOf(file);
+}
+
+// What was found of a sheet, and what it was found from: the sheet, and the folders whose files told
+// whether its names are of one file.
+struct SheetVerdict {
+    FileStamp sheet;
+    std::vector<std::pair<std::string, std::optional<FileStamp>>> folders;
+    // Whether the folders were the same at two readings, and so are all that the verdict was found from.
+    bool settled = true;
+    MciError verdict = 0;
+
+    bool Holds(const FileStamp& now) const
+    {
+        return settled && sheet == now && std::ranges::all_of(folders, [](const auto& folder) {
+                   return StampOf(folder.first) == folder.second;
+               });
+    }
+};
+
 // A player with no drive open looks into it every few hundred milliseconds, and a sheet is read again
-// only when its file has changed since.
+// only when its file, or a folder that its names were looked for in, has changed since.
 MciError ReadSeveralFiles(const std::string& path, const UniqueFd& file)
 {
     static std::mutex mutex;
-    static std::map<std::string, std::pair<FileStamp, MciError>> verdicts;
+    static std::map<std::string, SheetVerdict> verdicts;
     struct stat opened {};
     if (fstat(file.Get(), &opened) != 0)
         return MCIERR_IMAGE_SHEET_UNREADABLE;
     const FileStamp stamp = StampOf(opened);
     const std::lock_guard lock(mutex);
-    if (const auto known = verdicts.find(path); known != verdicts.end() && known->second.first == stamp)
-        return known->second.second;
-    const MciError verdict =
-        ReadCueSheet(file).fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
-    verdicts.insert_or_assign(path, std::pair(stamp, verdict));
-    return verdict;
+    if (const auto known = verdicts.find(path); known != verdicts.end() && known->second.Holds(stamp))
+        return known->second.verdict;
+    CueSheet sheet = ReadCueSheet(file, path);
+    SheetVerdict found{.sheet = stamp};
+    if (!sheet.foldersSearched.empty()) {
+        // Stamped before they are looked into again, so that a change made while they are is seen by
+        // the next look.
+        for (const std::string& folder : sheet.foldersSearched)
+            found.folders.emplace_back(folder, StampOf(folder));
+        const std::vector<std::string> searched = std::move(sheet.foldersSearched);
+        sheet = ReadCueSheet(file, path);
+        found.settled = sheet.foldersSearched == searched;
+    }
+    found.verdict = sheet.fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
+    verdicts.insert_or_assign(path, found);
+    return found.verdict;
 }
 
 // A sheet that names a file for each track has no data of its own name either, and that is not

@@ -5,15 +5,22 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cdrom {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What a sheet may end in besides its last line.
+constexpr std::string_view kPadding{"\0 \t\r\n", 5};
 // Far more than a sheet of 99 tracks with all their titles takes.
 constexpr std::size_t kLongestSheet = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 14;
@@ -74,20 +81,96 @@ std::optional<std::int32_t> ParseTime(std::string_view text)
     return (*minutes * kSecondsPerMinute + *seconds) * kSectorsPerSecond + *frames;
 }
 
-// A data file as the system finds it, which is all that two of a sheet's names can differ in: its
-// last component, by either separator, and its letters in any case.
-std::string NameOfFile(std::string_view name)
-{
-    if (const std::size_t separator = name.find_last_of("/\\"); separator != name.npos)
-        name.remove_prefix(separator + 1);
-    std::string bare = ToUpper(name);
-    std::erase(bare, '"');
-    return bare;
-}
+// What the names of a sheet's data files lead to. Two names of one file are given one key. A name that
+// leads to one of several files that differ only in case is its own key; so is one that leads to no
+// file, but for its letters' case: the system that the sheet was written on may not have told case
+// apart, and nothing here tells those names apart either.
+class DataFiles {
+public:
+    explicit DataFiles(std::optional<fs::path> folder) : m_folder(std::move(folder)) {}
+
+    // The name as a path from the folder, in which two spellings of one name are the same.
+    std::string Spell(std::string_view name) const
+    {
+        std::string spelled(name);
+        std::ranges::replace(spelled, '\\', '/');
+        fs::path path(spelled);
+        if (m_folder && path.is_relative())
+            path = *m_folder / path;
+        return path.lexically_normal().string();
+    }
+
+    // Whether two names, as Spell gives them, lead to one file. The files are looked for only when the
+    // names differ, as they seldom do.
+    bool AreOneFile(const std::string& first, const std::string& second)
+    {
+        return first == second || Find(first) == Find(second);
+    }
+
+    std::vector<std::string> TakeFoldersSearched() { return std::move(m_folders); }
+
+private:
+    std::string Find(const std::string& name)
+    {
+        if (const auto known = m_found.find(name); known != m_found.end())
+            return known->second;
+        // A name with a NUL in it names no file of the system, which would take it to end there. Where
+        // no file is looked for, names are told apart as where none is found.
+        std::string key = "~" + ToUpper(name);
+        if (m_folder && !name.empty() && name.find('\0') == name.npos)
+            key = FindFile(name).value_or("=" + name);
+        return m_found.emplace(name, std::move(key)).first->second;
+    }
+
+    static std::optional<std::string> Identify(const fs::path& path)
+    {
+        struct stat file {};
+        if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+            return std::nullopt;
+        return "#" + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+    }
+
+    // The file by that name, or else the one file of its folder whose name differs from it only in case,
+    // or else, where no file has the name in any case, the name in capitals.
+    std::optional<std::string> FindFile(const fs::path& path)
+    {
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        if (std::ranges::find(m_folders, folder.string()) == m_folders.end())
+            m_folders.push_back(folder.string());
+        if (std::optional<std::string> file = Identify(path))
+            return file;
+        const std::string folded = folder.string() + "/" + ToUpper(path.filename().string());
+        if (const auto known = m_folded.find(folded); known != m_folded.end())
+            return known->second;
+        std::optional<fs::path> match;
+        int matches = 0;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end && matches < 2;
+             entry.increment(error)) {
+            if (EqualsIgnoreCase(entry->path().filename().string(), path.filename().string())) {
+                match = entry->path();
+                ++matches;
+            }
+        }
+        std::optional<std::string> file;
+        if (matches == 0)
+            file = "~" + folded;
+        else if (matches == 1)
+            file = Identify(*match);
+        return m_folded.emplace(folded, std::move(file)).first->second;
+    }
+
+    const std::optional<fs::path> m_folder;
+    std::map<std::string, std::string> m_found;
+    std::map<std::string, std::optional<std::string>> m_folded;
+    std::vector<std::string> m_folders;
+};
 
 // Takes a sheet line by line. Each step answers 0, or what is wrong with the sheet.
 class SheetParser {
 public:
+    explicit SheetParser(std::optional<fs::path> folder) : m_files(std::move(folder)) {}
+
     MciError Take(std::string_view line)
     {
         const std::vector<std::string_view> words = SplitWords(line);
@@ -103,13 +186,15 @@ public:
         return IsOneOf(keyword, kOtherKeywords) ? 0 : MCIERR_IMAGE_DAMAGED;
     }
 
-    CueSheet Finish()
+    CueSheet Finish(MciError fault)
     {
-        if (m_sheet.tracks.empty())
-            return {.fault = MCIERR_IMAGE_NO_TRACK};
-        if (!m_started)
-            return {.fault = MCIERR_IMAGE_DAMAGED};
-        return std::move(m_sheet);
+        if (!fault && m_sheet.tracks.empty())
+            fault = MCIERR_IMAGE_NO_TRACK;
+        if (!fault && !m_started)
+            fault = MCIERR_IMAGE_DAMAGED;
+        CueSheet sheet = fault ? CueSheet{.fault = fault} : std::move(m_sheet);
+        sheet.foldersSearched = m_files.TakeFoldersSearched();
+        return sheet;
     }
 
 private:
@@ -118,10 +203,11 @@ private:
     {
         if (words.size() < 2)
             return MCIERR_IMAGE_DAMAGED;
-        const std::string name = NameOfFile(words[1]);
-        if (m_file && *m_file != name)
+        std::string file = m_files.Spell(words[1]);
+        if (m_file && !m_files.AreOneFile(*m_file, file))
             return MCIERR_IMAGE_SEVERAL_FILES;
-        m_file = name;
+        if (!m_file)
+            m_file = std::move(file);
         return 0;
     }
 
@@ -159,35 +245,46 @@ private:
     // Before the first track, and when the last has its start.
     bool IsStarted() const { return m_sheet.tracks.empty() || m_started; }
 
+    DataFiles m_files;
     CueSheet m_sheet;
     std::optional<std::string> m_file;
     bool m_started = false;
 };
 
+CueSheet Parse(std::string_view text, std::optional<fs::path> folder)
+{
+    // Programs that write whole blocks pad the sheet to the end of its last one.
+    text = text.substr(0, text.find_last_not_of(kPadding) + 1);
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    SheetParser parser(std::move(folder));
+    for (const std::string& line : Split(text, "\r\n")) {
+        if (const MciError fault = parser.Take(line))
+            return parser.Finish(fault);
+    }
+    return parser.Finish(0);
+}
+
 } // namespace
 
 CueSheet ParseCueSheet(std::string_view text)
 {
-    // Programs that write whole blocks pad the sheet with NULs.
-    text = text.substr(0, text.find('\0'));
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
-    SheetParser parser;
-    for (const std::string& line : Split(text, "\r\n")) {
-        if (const MciError fault = parser.Take(line))
-            return {.fault = fault};
-    }
-    return parser.Finish();
+    return Parse(text, std::nullopt);
 }
 
-CueSheet ReadCueSheet(const UniqueFd& file)
+CueSheet ParseCueSheet(std::string_view text, const fs::path& folder)
+{
+    return Parse(text, folder);
+}
+
+CueSheet ReadCueSheet(const UniqueFd& file, const std::string& path)
 {
     std::string text;
     std::array<char, kReadPiece> piece;
     while (text.size() <= kLongestSheet) {
         const ssize_t count = pread(file.Get(), piece.data(), piece.size(), static_cast<off_t>(text.size()));
         if (count == 0)
-            return ParseCueSheet(text);
+            return ParseCueSheet(text, fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".");
         if (count > 0)
             text.append(piece.data(), static_cast<std::size_t>(count));
         else if (errno != EINTR)

@@ -4,6 +4,8 @@
 #include "platform/media/mci.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,12 +27,22 @@ struct CueSheet {
     std::vector<SheetTrack> tracks;
     // Why the sheet cannot be played: one of the image errors of mci.h, or 0.
     MciError fault = 0;
+    // The folders that were looked into to tell whether two of its names are one file. What they hold
+    // may change that, and so the verdict, while the sheet stays as it is.
+    std::vector<std::string> foldersSearched;
 };
 
 // Reads sheets as rippers and burning programs write them: with or without a byte-order mark, with
-// either line end, and with keywords in any case.
+// either line end, with keywords in any case, and padded with NULs to the end of a block. A NUL
+// anywhere else is a character like any other, and hides nothing that follows it.
+//
+// Its data is one file when all its FILE lines name one file from `folder`, the sheet's own: with or
+// without quotes, with either separator, with "./" before it, or in another case when the folder holds
+// one file by that name in any case, or none. Without a folder, the names alone are compared, in that
+// way and in any case.
 CueSheet ParseCueSheet(std::string_view text);
-// Reads the sheet from a file that is open.
-CueSheet ReadCueSheet(const UniqueFd& file);
+CueSheet ParseCueSheet(std::string_view text, const std::filesystem::path& folder);
+// Reads the sheet at `path` from its file, which is open.
+CueSheet ReadCueSheet(const UniqueFd& file, const std::string& path);
 
 } // namespace cdrom

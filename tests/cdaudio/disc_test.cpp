@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace cdaudio;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace cdrom {
@@ -194,6 +195,10 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
     const std::string kTwoTracks = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                                    "TRACK 02 AUDIO\nINDEX 01 00:02:00\n";
     const std::vector<SheetTrack> kTwoTrackStarts{{0, true}, {150, true}};
+    const auto twoFiles = [](const std::string& first, const std::string& second) {
+        return "FILE \"" + first + "\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"" + second +
+               "\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n";
+    };
     std::string kManyRemarks;
     for (int line = 0; line < 400; ++line)
         kManyRemarks +=
@@ -242,15 +247,26 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                   "FILE \"disc.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n",
          .tracks = {{0, true}, {150, true}}},
-        // One file, named as the system finds it: by its last component, in any case.
+        // One file, with quotes or without, and with either separator before it.
+        {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE disc.bin BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n"
+                  "FILE .\\disc.bin BINARY\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n"
+                  "FILE \"./disc.bin\" BINARY\nTRACK 04 AUDIO\nINDEX 01 00:06:00\n",
+         .tracks = {{0, true}, {150, true}, {300, true}, {450, true}}},
+        // And in any case, where the folder holds no file by that name.
         {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                   "FILE \"DISC.BIN\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:02:00\n"
-                  "FILE .\\Disc.bin BINARY\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n"
-                  "FILE \"/music/disc.bin\" BINARY\nTRACK 04 AUDIO\nINDEX 01 00:06:00\n",
-         .tracks = {{0, true}, {150, true}, {300, true}, {450, true}}},
-        // Padded with NULs to a whole block, as some programs write it.
+                  "FILE .\\Disc.bin BINARY\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n",
+         .tracks = {{0, true}, {150, true}, {300, true}}},
+        // Padded with NULs to a whole block, as some programs write it, after either line end.
         {.sheet = kTwoTracks + std::string(4096 - kTwoTracks.size(), '\0'), .tracks = kTwoTrackStarts},
-        {.sheet = "\xEF\xBB\xBF" + kTwoTracks + std::string(512, '\0') + "TRACK 03 AUDIO\n",
+        {.sheet = "\xEF\xBB\xBF"
+                  "FILE \"disc.bin\" BINARY\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n" +
+                  std::string(512, '\0'),
+         .tracks = {{0, true}}},
+        // A NUL in a title, which is not needed to play, hides none of the tracks after it.
+        {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTITLE \"One\0\0\"\n"
+                  "TRACK 02 AUDIO\nTITLE \"Two\0Songs\"\nINDEX 01 00:02:00\n"s,
          .tracks = kTwoTrackStarts},
         // Longer than any one read of the file.
         {.sheet = kTwoTracks.substr(0, kTwoTracks.find("TRACK 02")) + kManyRemarks +
@@ -264,6 +280,17 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "FILE \"cd1/disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                   "FILE \"cd1/disc2.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
          .fault = MCIERR_IMAGE_SEVERAL_FILES},
+        // Names that differ in their folder are not one file by their text alone.
+        {.sheet = twoFiles("cd1/disc.bin", "cd2\\disc.bin"), .fault = MCIERR_IMAGE_SEVERAL_FILES},
+        {.sheet = twoFiles("disc.bin", "/music/disc.bin"), .fault = MCIERR_IMAGE_SEVERAL_FILES},
+        // A run of NULs within the sheet is not where it ends: the tracks after it are not lost in the
+        // track before, and the sheet says that it is damaged.
+        {.sheet = kTwoTracks.substr(0, kTwoTracks.find("TRACK 02")) + std::string(512, '\0') +
+                  kTwoTracks.substr(kTwoTracks.find("TRACK 02")),
+         .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet =
+             "\xEF\xBB\xBF" + kTwoTracks + std::string(512, '\0') + "\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
         {.sheet = "FILE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
         {.sheet = "INDEX 01 00:00:00\nTRACK 01 AUDIO\n", .fault = MCIERR_IMAGE_DAMAGED},
         {.sheet = "TRACK 00 AUDIO\nINDEX 01 00:00:00\n", .fault = MCIERR_IMAGE_DAMAGED},
@@ -278,17 +305,119 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:00\nSESSION 02\n", .fault = MCIERR_IMAGE_DAMAGED},
     };
     for (const auto& [sheet, firstTrack, tracks, fault] : cases) {
-        const std::string shown =
-            sheet.size() < 1000 ? sheet
+        std::string shown = sheet.size() < 1000
+                                ? sheet
                                 : sheet.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
-        // As it is read from its file, and as a text of its own.
-        const std::string path = rig::WriteFile("disc.cue", sheet);
+        for (std::size_t nul = shown.find('\0'); nul != shown.npos; nul = shown.find('\0', nul)) {
+            const std::size_t run = std::min(shown.find_first_not_of('\0', nul), shown.size()) - nul;
+            shown.replace(nul, run, "<" + std::to_string(run) + " NULs>");
+        }
+        shown += fault ? "\nis not played: " + mci::GetErrorString(fault) : "\nis played";
+        // As it is read from its file, in a folder of no other files, and as a text of its own.
+        const std::string path = rig::WriteFile("sheet/disc.cue", sheet);
         for (const cdrom::CueSheet& read :
-             {cdrom::ReadCueSheet(cdrom::OpenImageFile(path)), cdrom::ParseCueSheet(sheet)}) {
+             {cdrom::ReadCueSheet(cdrom::OpenImageFile(path), path), cdrom::ParseCueSheet(sheet)}) {
             EXPECT_EQ(read.fault, fault) << shown;
             EXPECT_EQ(read.fault ? 0 : read.firstTrack, fault ? 0 : firstTrack) << shown;
             EXPECT_EQ(read.tracks, fault ? std::vector<SheetTrack>{} : tracks) << shown;
         }
+    }
+}
+
+// Two names are one file when they lead to one file from the sheet's folder, which is where the
+// player looks: a name in another case stands for the file only when it is the folder's one file by
+// that name in any case.
+TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
+{
+    const struct {
+        std::vector<std::string> files;
+        // Of the second FILE line; the first names "disc.bin".
+        std::string name;
+        MciError fault;
+    } cases[] = {
+        {{"disc.bin"}, "disc.bin", 0},
+        {{"disc.bin"}, "\"disc.bin\"", 0},
+        {{"disc.bin"}, ".\\disc.bin", 0},
+        {{"disc.bin"}, "./disc.bin", 0},
+        {{"disc.bin"}, "DISC.BIN", 0},
+        {{"disc.bin"}, "{folder}/disc.bin", 0},
+        {{"disc.bin", "link.bin -> disc.bin"}, "link.bin", 0},
+        {{"disc.bin", "Disc.bin"}, "Disc.bin", MCIERR_IMAGE_SEVERAL_FILES},
+        {{"disc.bin", "Disc.bin", "DISC.bin"}, "DISC.BIN", MCIERR_IMAGE_SEVERAL_FILES},
+        {{"disc.bin", "CD1/disc.bin"}, "CD1/disc.bin", MCIERR_IMAGE_SEVERAL_FILES},
+        {{"disc.bin", "other.bin"}, "other.bin", MCIERR_IMAGE_SEVERAL_FILES},
+        {{"disc.bin"}, "/music/disc.bin", MCIERR_IMAGE_SEVERAL_FILES},
+    };
+    // A sheet whose first names are in subfolders; its data is the file of its own name beside it.
+    const std::string inFolders = "FILE \"CD1/disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                  "FILE \"CD2\\disc.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
+    int number = 0;
+    const auto makeFolder = [&](const std::vector<std::string>& files) {
+        const fs::path folder = rig::Sandbox() / ("names" + std::to_string(++number));
+        for (const std::string& file : files) {
+            if (const std::size_t arrow = file.find(" -> "); arrow != file.npos)
+                fs::create_symlink(file.substr(arrow + 4), folder / file.substr(0, arrow));
+            else
+                rig::WriteFile(folder / file, std::string(150 * kSectorBytes, '\1'));
+        }
+        return folder;
+    };
+    for (const auto& [files, name, fault] : cases) {
+        const fs::path folder = makeFolder(files);
+        const std::string named = name.starts_with("{folder}") ? folder.string() + name.substr(8) : name;
+        const std::string sheet = "FILE disc.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE " + named +
+                                  " BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
+        const std::string path = rig::WriteFile(folder / "disc.cue", sheet);
+        const std::string shown = sheet + "beside " + testing::PrintToString(files) +
+                                  (fault ? " names several files" : " names one file");
+        EXPECT_EQ(cdrom::ReadCueSheet(cdrom::OpenImageFile(path), path).fault, fault) << shown;
+        EXPECT_EQ(cdrom::CheckImage(path), fault) << shown;
+        const Contents contents = OpenMechanism(path)->Look();
+        EXPECT_EQ(contents.fault, fault) << shown;
+        EXPECT_EQ(contents.toc.trackCount, fault ? 0 : 2) << shown;
+    }
+    // Names that lead to no file, in any case, are told apart only by what more than case tells.
+    for (const auto& [second, fault] :
+         {std::pair{"ALBUM.BIN", 0}, {".\\Album.bin", 0}, {"CD1/album.bin", MCIERR_IMAGE_SEVERAL_FILES}}) {
+        const std::string sheet = "FILE \"album.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE "s +
+                                  second + " BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
+        const std::string path = rig::WriteFile(makeFolder({"disc.bin"}) / "disc.cue", sheet);
+        EXPECT_EQ(cdrom::CheckImage(path), fault)
+            << sheet << "beside only disc.bin" << (fault ? " names several files" : " names one file");
+    }
+    for (const std::vector<std::string>& files :
+         {std::vector<std::string>{"CD1/disc.bin", "CD2/disc.bin"}, {"disc.bin", "CD1/disc.bin"}, {}}) {
+        const std::string path = rig::WriteFile(makeFolder(files) / "disc.cue", inFolders);
+        EXPECT_EQ(cdrom::CheckImage(path), MCIERR_IMAGE_SEVERAL_FILES)
+            << inFolders << "beside " << testing::PrintToString(files) << " names several files";
+    }
+}
+
+// Whether two names are one file may change with what their folder holds while the sheet stays as it is.
+TEST(Image, IsJudgedAgainWhenItsFolderChanges)
+{
+    const std::string path = rig::WriteFile("changing/disc.cue", "FILE disc.bin BINARY\nTRACK 01 AUDIO\n"
+                                                                 "INDEX 01 00:00:00\nFILE Disc.bin BINARY\n"
+                                                                 "TRACK 02 AUDIO\nINDEX 01 00:01:00\n");
+    const fs::path folder = fs::path(path).parent_path();
+    rig::WriteFile(folder / "disc.bin", std::string(150 * kSectorBytes, '\1'));
+    const auto mechanism = OpenMechanism(path);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        MciError verdict;
+    } steps[] = {
+        {"the folder holds only disc.bin", [] {}, 0},
+        {"Disc.bin is made beside it", [&] { rig::WriteFile(folder / "Disc.bin", "other"); },
+         MCIERR_IMAGE_SEVERAL_FILES},
+        {"Disc.bin is removed", [&] { fs::remove(folder / "Disc.bin"); }, 0},
+    };
+    for (const auto& [change, make, verdict] : steps) {
+        make();
+        const std::string shown =
+            change + (verdict ? ": the sheet names several files"s : ": the sheet names one file"s);
+        EXPECT_EQ(cdrom::CheckImage(path), verdict) << shown;
+        EXPECT_EQ(mechanism->Look().fault, verdict) << shown;
     }
 }
 

@@ -23,7 +23,7 @@ std::string WithMarkAndCrlf(const std::string& text)
 } // namespace
 
 // Whatever a sheet says, it is read in the same way with a byte-order mark and CRLF line ends, or
-// padded with NULs, and laid out over data of any length it is a sound disc or a fault.
+// padded with NULs to its end, and laid out over data of any length it is a sound disc or a fault.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (!text.starts_with("\xEF\xBB\xBF") && !(cdrom::ParseCueSheet(WithMarkAndCrlf(text)) == sheet))
         std::abort();
-    // Nor does padding to a whole block change it.
-    if (!(cdrom::ParseCueSheet(text + std::string(512, '\0') + text) == sheet))
+    // Nor does padding to a whole block change it, but NULs hide nothing that follows them: a damaged
+    // line after them is always seen.
+    if (!(cdrom::ParseCueSheet(text + std::string(512, '\0')) == sheet))
+        std::abort();
+    if (!cdrom::ParseCueSheet(text + std::string(512, '\0') + "\nSESSION 02\n").fault)
         std::abort();
 
     std::vector<cdaudio::TrackStart> starts;

@@ -94,7 +94,7 @@ private:
         const UniqueFd sheetFile = cdrom::OpenImageFile(m_path);
         if (!sheetFile)
             return {.fault = FaultOfOpening(0, MCIERR_IMAGE_SHEET_UNREADABLE)};
-        const cdrom::CueSheet sheet = cdrom::ReadCueSheet(sheetFile);
+        const cdrom::CueSheet sheet = cdrom::ReadCueSheet(sheetFile, m_path);
         if (sheet.fault)
             return {.fault = sheet.fault};
         UniqueFd data = cdrom::OpenImageFile(m_dataPath);

@@ -4,7 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <variant>
+
+namespace auxiliary {
+
+// As "left right", the way the profile holds it.
+void PrintTo(const Volume& volume, std::ostream* out)
+{
+    *out << volume.left << ' ' << volume.right;
+}
+
+} // namespace auxiliary
 
 namespace {
 
@@ -47,6 +58,14 @@ TEST(MixerChanges, StoresWhatTheUserChangesAndNotWhatANewStreamFirstTellsOf)
         {"a new stream's first sound may be the server's own volume, not the one it was given",
          kStored,
          {NewStream{}, Told{kSilent, {}}, Told{kOther, {}}, Told{kStored, {}}, Told{kOther, kOther}}},
+        {"a stream made at silence is told of as silent, and the user's first raise is stored",
+         kSilent,
+         {NewStream{}, Told{kSilent, {}}, Told{kStored, kStored}, NewStream{}, Told{kStored, {}},
+          Told{kSilent, kSilent}, NewStream{}, Told{kSilent, {}}, Told{kOther, kOther}}},
+        {"PipeWire first tells of a stream made at silence at full volume, or at the volume it remembers",
+         kSilent,
+         {NewStream{}, Told{auxiliary::FullVolume, {}}, Told{kSilent, {}}, Told{kStored, kStored},
+          Told{kSilent, kSilent}, NewStream{}, Told{kStored, {}}, Told{kSilent, {}}, Told{kOther, kOther}}},
         {"with nothing stored, the server's full volume is not stored",
          std::nullopt,
          {NewStream{}, Told{kSilent, {}}, Told{auxiliary::FullVolume, {}}, Told{kOther, kOther}}},

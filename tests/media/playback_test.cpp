@@ -242,6 +242,41 @@ TEST_P(Playback, SharesItsVolumeWithTheDesktopMixer)
     EXPECT_THAT(mixer(), HasSubstr("front-right: 50000"));
 }
 
+// A stream made at silence is told of as silent at first, and the user's raise from there is a change.
+TEST_P(Playback, StoresARaiseFromSilenceInTheMixer)
+{
+    const auto streamVolume = [] {
+        const std::string streams = rig::Run({"pactl", "list", "sink-inputs"});
+        const std::size_t at = streams.find("Volume: ");
+        return at == std::string::npos ? "no stream" : streams.substr(at, streams.find('\n', at) - at);
+    };
+    const auto setInMixer = [](const std::string& level) {
+        const std::string stream = rig::Run({"pactl", "list", "short", "sink-inputs"});
+        rig::Run({"pactl", "set-sink-input-volume", stream.substr(0, stream.find('\t')), level, level});
+    };
+    const auto isStored = [](std::uint16_t level) {
+        return rig::WaitUntil([&] {
+            return auxiliary::GetVolume(WaveLine) == auxiliary::Volume{level, level};
+        });
+    };
+    // Once a stream plays, the server has long made it at the stored volume, and the mixer may change it.
+    const auto plays = [&] { return rig::WaitUntil([&] { return Position() > 100; }); };
+    const std::string path = rig::WriteWave("tone.wav", rig::Tone(440, 20s));
+    EXPECT_TRUE(auxiliary::SetVolume(WaveLine, {30000, 30000}));
+    Play(path);
+    ASSERT_TRUE(plays());
+    setInMixer("0");
+    ASSERT_TRUE(isStored(0));
+
+    Play(path);
+    ASSERT_TRUE(plays());
+    ASSERT_THAT(streamVolume(), HasSubstr("front-left: 0 /"));
+    setInMixer("40000");
+    EXPECT_TRUE(isStored(40000)) << "the mixer's raise of a stream made at silence was not stored";
+    Play(path);
+    EXPECT_THAT(streamVolume(), HasSubstr("front-left: 40000")) << "the next play lost the raise";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, Playback, testing::ValuesIn(rig::GetServerKinds()), rig::ServerName);
 
 } // namespace

@@ -9,16 +9,16 @@ namespace pulse {
 void MixerChanges::OnNewStream(std::optional<Volume> stored)
 {
     m_lastStored = stored;
-    m_hasSounded = false;
+    m_isMade = false;
 }
 
 std::optional<Volume> MixerChanges::Take(Volume told, std::optional<Volume> stored)
 {
-    // A new stream's first answers tell of it as the server made it. Taken as the user's, a silence
-    // would silence every stream of the source from then on; and a stream that was given the stored
-    // volume may be told of at the server's own first, which would undo the user's.
-    const bool isStart = !m_hasSounded && (told == Volume{} || m_lastStored);
-    m_hasSounded = m_hasSounded || told != Volume{};
+    // Taken as the user's, what the server tells of a stream that it is still making would silence
+    // every stream of the source from then on, or undo the user's volume. The volume that it chose for
+    // a stream that was given none is kept, as the user's.
+    const bool isStart = !m_isMade && (stored || told == Volume{});
+    m_isMade = m_isMade || (stored ? told == *stored : told != Volume{});
     // When the store has moved too, this is the echo of SetSourceVolume, and may be out of date.
     const bool isEcho = std::exchange(m_lastStored, stored) != stored;
     if (isStart || isEcho || told == stored.value_or(auxiliary::FullVolume))

@@ -16,11 +16,13 @@ public:
 
 private:
     std::optional<auxiliary::Volume> m_lastStored;
-    // Until the server has told of the stream as sounding, it tells of the stream as it made it, not
-    // of a change: PipeWire tells of a new stream as silent, or at full volume, until it has given the
-    // stream the volume asked for. The other server tells of it at once as it is, so that a silence
-    // after that is the user's.
-    bool m_hasSounded = false;
+    // Until the stream is made, the server tells of it as it makes it, not of a change. PipeWire first
+    // tells of a stream that was given the stored volume as silent, at full volume or at the volume
+    // that its session manager remembers, and the other server tells of it at once at the volume
+    // given. So such a stream is made once it is told of at the stored volume, and whatever differs
+    // after that is the user's, a silence or a raise from one. A stream that was given none is made
+    // once it is told of as sounding, at the volume that the server chose.
+    bool m_isMade = false;
 };
 
 } // namespace pulse

@@ -144,8 +144,8 @@ void StreamVolume::Follow(pa_context* context, pa_stream* stream)
     };
     pa_context_set_subscribe_callback(context, onEvent, this);
     Detach(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
-    // Asked after the volume was given: a server that already had it sends no change, and the user's
-    // first change may be to silence.
+    // Asked after the volume was given: a server that already had it sends no change, and until the
+    // stream is told of at it, no change of the user's is taken.
     Ask(context);
 }
 

@@ -268,6 +268,37 @@ TEST_P(Qvcd, EndsWithOneBoxAPlayWhoseDriveKeepsDyingAndCanPlayAgain)
     }
 }
 
+// Whether stopped or given up with its box, a drive whose processes kept dying young still tells of
+// a new disc, which plays by itself.
+TEST_P(Qvcd, PlaysANewDiscThatComesAfterItsDriveKeptDying)
+{
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "given up with its box" : "stopped");
+        rig::WriteCdImage("disc", {{30}, {30}, {30}});
+        Launch();
+        if (!playing) {
+            ASSERT_TRUE(m_server.WaitForSound(0));
+            m_desktop.Key("alt+s");
+        }
+        {
+            DriveKiller killer(Death::AtOnce, m_server, {});
+            std::this_thread::sleep_for(3s);
+            if (playing) {
+                ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }, 20s));
+                killer.Stop();
+                m_desktop.Key("Return");
+                ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
+            }
+        }
+        EXPECT_TRUE(m_server.WaitForSilence(m_server.Mark()));
+        const rig::CdImage next = rig::WriteCdImage("disc", {{20}, {20}});
+        EXPECT_TRUE(Hears(next.tracks[0], m_server.Mark())) << "the new disc did not play";
+        EXPECT_EQ(m_player->Terminate(), 0);
+        for (const int id : rig::FindDriveProcesses())
+            kill(id, SIGKILL);
+    }
+}
+
 TEST_P(Qvcd, PlaysOnWithNoBoxOverADriveThatDiesOnce)
 {
     const rig::CdImage disc = rig::WriteCdImage("disc", {{30}});

@@ -17,12 +17,13 @@ namespace {
 // the next does too, they would most likely go on dying.
 constexpr std::chrono::seconds kYoungDeath{5};
 constexpr int kYoungDeathsInARow = 2;
+constexpr int kStartAttempts = 2;
 // How long after the last start the poll waits before it starts one more over a drive whose
 // processes keep dying young: after the second death in a row, and after any later one. A disc that
 // comes to a drive of the machine meanwhile is found that late; an image tells of its change by its
 // files at once.
-constexpr std::chrono::seconds kFirstStartWait{4};
-constexpr std::chrono::seconds kLaterStartWait{8};
+constexpr std::chrono::seconds kFirstStartWait{5};
+constexpr std::chrono::seconds kLaterStartWait{10};
 
 Msf ToMsf(Sector length)
 {
@@ -54,11 +55,10 @@ public:
     {
     }
 
-    MciError Connect()
+    // A process that was just ending drops the first connection, so a start is tried twice.
+    MciError Connect(int attempts = kStartAttempts)
     {
-        // A process that was just ending drops the first connection.
-        constexpr int kAttempts = 2;
-        for (int attempt = 0; attempt < kAttempts && (!m_link || m_link->IsLost()); ++attempt) {
+        for (int attempt = 0; attempt < attempts && (!m_link || m_link->IsLost()); ++attempt) {
             m_link = std::make_unique<DriveLink>(m_path);
             m_linkStart = std::chrono::steady_clock::now();
             m_startStamp = StampDisc();
@@ -138,10 +138,13 @@ private:
             }
             if (restart == Restart::Never)
                 return 0;
-            if (restart == Restart::WhenDue && !IsStartDue())
+            // Over a drive whose processes keep dying, the poll starts one only when it is due, and
+            // tries once: each try is a process more.
+            const bool sparing = restart == Restart::WhenDue && m_youngDeaths >= kYoungDeathsInARow;
+            if (sparing && !IsStartDue())
                 return MCIERR_DEVICE_NOT_READY;
             m_lossSeen = false;
-            if (const MciError error = Connect())
+            if (const MciError error = Connect(sparing ? 1 : kStartAttempts))
                 return error;
         }
         if (request.command == Command::Status) {
@@ -154,7 +157,7 @@ private:
 
     bool IsStartDue() const
     {
-        if (m_youngDeaths < kYoungDeathsInARow || StampDisc() != m_startStamp)
+        if (StampDisc() != m_startStamp)
             return true;
         const auto wait = m_youngDeaths == kYoungDeathsInARow ? kFirstStartWait : kLaterStartWait;
         return std::chrono::steady_clock::now() - m_linkStart >= wait;

@@ -67,6 +67,7 @@ private:
     bool IsWorthTryingAgain();
     int SecondsBetween(Tmsf from, Tmsf to) const;
     void EndAfterLosses();
+    void StopWhereHeard(Tmsf heard);
     void SelectTrack(int track);
     void GoToFirstEntry();
 

@@ -171,11 +171,30 @@ int CCdPlayer::SecondsBetween(Tmsf from, Tmsf to) const
 
 void CCdPlayer::EndAfterLosses()
 {
-    EndByItself();
+    // A selection is the dialog's to begin again.
+    if (m_selectionPlaying)
+        EndByItself();
+    else
+        StopWhereHeard(m_losses->heard);
     IncModalDialog(+1);
     PlayerMessageBox(IDS_PRODUCT, IDS_PLAY_KEEPS_STOPPING, MB_ICONINFORMATION, Beep::Yes,
                      &GetLastActivePopup());
     IncModalDialog(-1);
+}
+
+// Unlike a play that has ended, one that is given up keeps its place, so that Play goes on from
+// where it was heard.
+void CCdPlayer::StopWhereHeard(Tmsf heard)
+{
+    if (m_dialog)
+        m_dialog->ResetPlayButton();
+    StopDrive();
+    m_playing = m_paused = false;
+    m_playlist.SetCurrent(m_runOrder);
+    EnableButtonsFor(Activity::Stopped);
+    Display().SetIcon(DisplayIcon::Stop);
+    if (heard.track == m_currentTrack)
+        ShowPosition(heard);
 }
 
 void CCdPlayer::EndByItself()

@@ -89,43 +89,53 @@ TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
     constexpr char kKeepsStopping[] =
         "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
     // Where the play is heard before each loss; nothing when nothing more was heard after the last.
+    // A play that is given up stops where it was last heard, and Play goes on from there.
     struct Case {
         const char* name;
         std::vector<std::optional<Tmsf>> heardBeforeEachLoss;
-        bool givenUp;
+        const char* stoppedAs = nullptr;
+        const char* playedOnFrom = nullptr;
     };
     const Case cases[] = {
-        {"lost once", {Tmsf{1, 0, 20}}, false},
-        {"lost now and then", {Tmsf{1, 0, 20}, Tmsf{1, 0, 40}, Tmsf{1, 1, 0}, Tmsf{2, 0, 5}}, false},
-        {"lost before anything is heard, once", {std::nullopt}, false},
-        {"lost again before anything more is heard", {Tmsf{1, 0, 20}, std::nullopt}, true},
+        {"lost once", {Tmsf{1, 0, 20}}},
+        {"lost now and then", {Tmsf{1, 0, 20}, Tmsf{1, 0, 40}, Tmsf{1, 1, 0}, Tmsf{2, 0, 5}}},
+        {"lost before anything is heard, once", {std::nullopt}},
+        {"lost again before anything more is heard",
+         {Tmsf{3, 0, 6, 38}, std::nullopt},
+         "stopped 3 at 6",
+         "3@0:07-"},
         {"lost again and again, a second on each time",
          {Tmsf{1, 0, 20}, Tmsf{1, 0, 21, 40}, Tmsf{1, 0, 22, 40}, Tmsf{1, 0, 23, 40}},
-         true},
+         "stopped 1 at 23",
+         "1@0:24-"},
         {"lost whenever the play reaches track 2",
          {Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}},
-         true},
+         "stopped 2 at 0",
+         "2@0:00-"},
     };
     Start(kNineTracks);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Click(IDC_STOP);
-        Click(IDC_PLAY);
+        Control().GoToTrack(1);
         for (std::size_t loss = 0; loss < test.heardBeforeEachLoss.size(); ++loss) {
             if (const auto heard = test.heardBeforeEachLoss[loss])
                 DriveReaches(*heard);
-            const bool last = loss + 1 == test.heardBeforeEachLoss.size();
-            if (last && test.givenUp)
+            const bool givenUp = test.stoppedAs && loss + 1 == test.heardBeforeEachLoss.size();
+            if (givenUp)
                 m_ui.ExpectBox(kKeepsStopping);
             // A drive begun anew tells the start of the disc, whatever it played.
             Drive().position = {1};
             EndPlay(false);
-            EXPECT_THAT(State(), testing::StartsWith(last && test.givenUp ? "stopped" : "playing"))
+            EXPECT_THAT(State(), testing::StartsWith(givenUp ? "stopped" : "playing"))
                 << "after loss " << loss + 1 << " of the plays " << testing::PrintToString(Drive().plays);
         }
+        if (test.stoppedAs) {
+            EXPECT_EQ(State(), test.stoppedAs) << "not stopped where the play was last heard";
+            Click(IDC_PLAY);
+            EXPECT_EQ(Drive().plays.back(), test.playedOnFrom)
+                << "Play did not go on from where it was heard";
+        }
     }
-    Click(IDC_PLAY);
-    EXPECT_EQ(State(), "playing 1 at 0");
 }
 
 TEST_F(CdPlayer, StopsADriveThatHasFallenSilentAndIgnoresALateNotice)

@@ -124,6 +124,20 @@ protected:
         return m_server.WaitForSamples(mark, rig::Slice(track, 200ms, 20ms)).has_value();
     }
 
+    // Whether what is heard next begins within a second of the start of one of the first tracks.
+    bool StartsAtOneOf(std::size_t mark, int tracks, const rig::CdImage& disc)
+    {
+        const std::optional<std::size_t> sound = m_server.WaitForSound(mark);
+        if (!sound)
+            return false;
+        const rig::Sound start = rig::Slice(rig::WithoutSilence(m_server.Listen(*sound)), 0ms, 5ms);
+        for (int track = 0; track < tracks; ++track) {
+            if (const auto at = rig::Find(disc.tracks[track], start); at && *at < rig::FramesIn(1s))
+                return true;
+        }
+        return false;
+    }
+
     rig::SoundServer m_server{GetParam()};
     rig::Desktop m_desktop;
     std::optional<rig::Process> m_player;
@@ -242,9 +256,43 @@ TEST_P(Qvcd, EndsWithOneBoxAPlayWhoseDriveKeepsDyingAndCanPlayAgain)
         m_desktop.Key("Return");
         ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
         EXPECT_TRUE(m_server.WaitForSilence(m_server.Mark()));
+        // Play goes on where the play was given up: in the first track, which is too short to go on
+        // within, or at the start of the second when it was lost there.
         m_desktop.WaitForWindow("TrivaneCD").Activate();
+        const std::size_t mark = m_server.Mark();
         m_desktop.Key("alt+p");
-        EXPECT_TRUE(Hears(disc.tracks[0], m_server.Mark()));
+        EXPECT_TRUE(StartsAtOneOf(mark, death == Death::AtSecondTrack ? 2 : 1, disc)) << "Play did not go on";
+        EXPECT_EQ(m_player->Terminate(), 0);
+        for (const int id : rig::FindDriveProcesses())
+            kill(id, SIGKILL);
+    }
+}
+
+// Whether stopped or given up with its box, a drive whose processes kept dying young still tells of
+// a new disc, which plays by itself.
+TEST_P(Qvcd, PlaysANewDiscThatComesAfterItsDriveKeptDying)
+{
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "given up with its box" : "stopped");
+        rig::WriteCdImage("disc", {{30}, {30}, {30}});
+        Launch();
+        if (!playing) {
+            ASSERT_TRUE(m_server.WaitForSound(0));
+            m_desktop.Key("alt+s");
+        }
+        {
+            DriveKiller killer(Death::AtOnce, m_server, {});
+            std::this_thread::sleep_for(3s);
+            if (playing) {
+                ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }, 20s));
+                killer.Stop();
+                m_desktop.Key("Return");
+                ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
+            }
+        }
+        EXPECT_TRUE(m_server.WaitForSilence(m_server.Mark()));
+        const rig::CdImage next = rig::WriteCdImage("disc", {{20}, {20}});
+        EXPECT_TRUE(Hears(next.tracks[0], m_server.Mark())) << "the new disc did not play";
         EXPECT_EQ(m_player->Terminate(), 0);
         for (const int id : rig::FindDriveProcesses())
             kill(id, SIGKILL);

@@ -7,8 +7,12 @@
 #include "tests/rig/sound_server.h"
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -197,6 +201,62 @@ TEST_P(CdDriver, NoticesANewDiscAfterItsProcessDiedOnceSoonAfterItsStart)
     ASSERT_TRUE(rig::WaitUntil([] { return rig::FindDriveProcesses().empty(); }));
     rig::WriteCdImage("disc", {{1}, {1}});
     EXPECT_TRUE(rig::WaitUntil([&] { return Status(MCI_STATUS_NUMBER_OF_TRACKS) == 2; }));
+}
+
+// Processes that keep dying young are not started one after another, and yet a changed image is
+// seen soon, however it changed.
+TEST_P(CdDriver, NoticesAChangedImageWhileItsProcessesKeepDyingYoung)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const rig::CdImage&)> change;
+        std::uint32_t tracksAfter;
+    };
+    const Case cases[] = {
+        {"renamed over",
+         [](const rig::CdImage&) {
+             rig::WriteCdImage("disc", {{1}, {1}});
+         },
+         2},
+        {"the sheet edited in place",
+         [](const rig::CdImage& image) {
+             std::ofstream(image.cuePath, std::ios::app) << "  TRACK 02 AUDIO\n    INDEX 01 00:00:40\n";
+         },
+         2},
+        {"removed",
+         [](const rig::CdImage& image) {
+             fs::remove(image.cuePath);
+             fs::remove(image.binPath);
+         },
+         0},
+    };
+    OpenDisc({{1}});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const rig::CdImage image = rig::WriteCdImage("disc", {{1}});
+        ASSERT_TRUE(rig::WaitUntil([&] { return Status(MCI_STATUS_NUMBER_OF_TRACKS) == 1; }));
+        // Each process is killed as soon as a poll finds it, for a while.
+        std::set<int> started;
+        for (const auto end = std::chrono::steady_clock::now() + 3s;
+             std::chrono::steady_clock::now() < end;) {
+            Status(MCI_STATUS_MEDIA_PRESENT);
+            for (const int id : rig::FindDriveProcesses()) {
+                started.insert(id);
+                kill(id, SIGKILL);
+            }
+            std::this_thread::sleep_for(300ms);
+        }
+        EXPECT_LE(started.size(), 3u) << "processes were started one after another";
+
+        test.change(image);
+        EXPECT_TRUE(rig::WaitUntil(
+            [&] {
+                return Status(MCI_STATUS_MEDIA_PRESENT) == (test.tracksAfter != 0) &&
+                       Status(MCI_STATUS_NUMBER_OF_TRACKS) == test.tracksAfter;
+            },
+            2s))
+            << "the changed image was not seen in 2 s";
+    }
 }
 
 TEST_P(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)

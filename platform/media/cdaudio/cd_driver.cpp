@@ -4,6 +4,7 @@
 #include "platform/media/cd_drives.h"
 #include "platform/media/cd_time.h"
 #include "platform/media/cdaudio/drive_link.h"
+#include "platform/media/cdaudio/image_stamp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,13 @@ namespace {
 // the next does too, they would most likely go on dying.
 constexpr std::chrono::seconds kYoungDeath{5};
 constexpr int kYoungDeathsInARow = 2;
+constexpr int kStartAttempts = 2;
+// How long after the last start the poll waits before it starts one more over a drive whose
+// processes keep dying young: after the second death in a row, and after any later one. A disc that
+// comes to a drive of the machine meanwhile is found that late; an image tells of its change by its
+// files at once.
+constexpr std::chrono::seconds kFirstStartWait{5};
+constexpr std::chrono::seconds kLaterStartWait{10};
 
 Msf ToMsf(Sector length)
 {
@@ -41,15 +49,19 @@ std::optional<Sector> ToSector(const Toc& toc, std::uint32_t packed)
 
 class CdDevice : public mci::Device {
 public:
-    explicit CdDevice(std::string path) : m_path(std::move(path)) {}
-
-    MciError Connect()
+    explicit CdDevice(std::string path)
+        : m_path(std::move(path)),
+          m_dataPath(cdrom::IsImage(m_path) ? cdrom::GetImageDataFile(m_path) : std::string())
     {
-        // A process that was just ending drops the first connection.
-        constexpr int kAttempts = 2;
-        for (int attempt = 0; attempt < kAttempts && (!m_link || m_link->IsLost()); ++attempt) {
+    }
+
+    // A process that was just ending drops the first connection, so a start is tried twice.
+    MciError Connect(int attempts = kStartAttempts)
+    {
+        for (int attempt = 0; attempt < attempts && (!m_link || m_link->IsLost()); ++attempt) {
             m_link = std::make_unique<DriveLink>(m_path);
             m_linkStart = std::chrono::steady_clock::now();
+            m_startStamp = StampDisc();
             if (const auto greeting = m_link->AwaitGreeting())
                 return Learn(*greeting);
         }
@@ -109,13 +121,13 @@ public:
 
 private:
     // Whether a request starts a process in place of one that is lost. A play and the tray do. The
-    // questions of a poll do, so that a drive whose process was lost goes on telling of its discs,
-    // unless the last processes died young one after another: a poll would start one after another.
-    // A stop does not: a process that is gone plays nothing.
-    enum class Restart { Never, UnlessDyingYoung, Always };
+    // questions of a poll do, so that a drive whose process was lost goes on telling of its discs;
+    // after the last processes died young one after another, only now and then, or when the image has
+    // changed: a poll would start one after another. A stop does not: a process that is gone plays
+    // nothing.
+    enum class Restart { Never, WhenDue, Always };
 
-    MciError Ask(const Request& request, mci::PlayEnded ended = {},
-                 Restart restart = Restart::UnlessDyingYoung)
+    MciError Ask(const Request& request, mci::PlayEnded ended = {}, Restart restart = Restart::WhenDue)
     {
         if (m_link->IsLost()) {
             m_state.mode = DriveMode::Stopped;
@@ -126,10 +138,13 @@ private:
             }
             if (restart == Restart::Never)
                 return 0;
-            if (restart == Restart::UnlessDyingYoung && m_youngDeaths >= kYoungDeathsInARow)
+            // Over a drive whose processes keep dying, the poll starts one only when it is due, and
+            // tries once: each try is a process more.
+            const bool sparing = restart == Restart::WhenDue && m_youngDeaths >= kYoungDeathsInARow;
+            if (sparing && !IsStartDue())
                 return MCIERR_DEVICE_NOT_READY;
             m_lossSeen = false;
-            if (const MciError error = Connect())
+            if (const MciError error = Connect(sparing ? 1 : kStartAttempts))
                 return error;
         }
         if (request.command == Command::Status) {
@@ -138,6 +153,20 @@ private:
         }
         const auto reply = m_link->Ask(request, std::move(ended));
         return reply ? Learn(*reply) : MCIERR_DEVICE_NOT_READY;
+    }
+
+    bool IsStartDue() const
+    {
+        if (StampDisc() != m_startStamp)
+            return true;
+        const auto wait = m_youngDeaths == kYoungDeathsInARow ? kFirstStartWait : kLaterStartWait;
+        return std::chrono::steady_clock::now() - m_linkStart >= wait;
+    }
+
+    // A drive of the machine has nothing to stamp.
+    ImageStamp StampDisc() const
+    {
+        return m_dataPath.empty() ? ImageStamp{} : StampImage(m_path, m_dataPath);
     }
 
     MciError Learn(const Report& reply)
@@ -168,8 +197,11 @@ private:
     }
 
     const std::string m_path;
+    // An image's data file; empty for a drive of the machine.
+    const std::string m_dataPath;
     std::unique_ptr<DriveLink> m_link;
     std::chrono::steady_clock::time_point m_linkStart;
+    ImageStamp m_startStamp;
     bool m_lossSeen = false;
     // How many of the last processes died young, one after another.
     int m_youngDeaths = 0;

@@ -3,6 +3,7 @@
 
 #include "platform/media/cd_drives.h"
 #include "platform/media/cdaudio/disc_mechanism.h"
+#include "platform/media/cdaudio/image_stamp.h"
 #include "platform/media/cue_sheet.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <limits>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <tuple>
 
 namespace cdaudio {
 namespace {
@@ -68,22 +68,13 @@ public:
     }
 
 private:
-    using FileStamp = std::tuple<ino_t, off_t, time_t, long>;
-
-    static FileStamp Stamp(const std::string& path)
-    {
-        struct stat file {};
-        stat(path.c_str(), &file);
-        return {file.st_ino, file.st_size, file.st_mtim.tv_sec, file.st_mtim.tv_nsec};
-    }
-
     bool IsTrayOpen() override { return m_trayOpen; }
     MciError Examine() override { return cdrom::CheckImage(m_path); }
 
     bool HasChanged() override
     {
         DrainSignal(m_changes);
-        const std::pair stamps{Stamp(m_path), Stamp(m_dataPath)};
+        const ImageStamp stamps = StampImage(m_path, m_dataPath);
         return std::exchange(m_stamps, stamps) != stamps;
     }
 
@@ -119,7 +110,7 @@ private:
     const UniqueFd m_changes;
     UniqueFd m_data;
     bool m_trayOpen = false;
-    std::pair<FileStamp, FileStamp> m_stamps;
+    ImageStamp m_stamps;
 };
 
 } // namespace

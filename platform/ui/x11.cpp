@@ -82,11 +82,14 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const std::uint8_t kind = event->response_type & ~kSentByAnother;
-        if (kind == XCB_BUTTON_PRESS)
-            m_pressed(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
+        if (kind == XCB_BUTTON_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            if (IsClick(press->detail))
+                m_pressed(press->event);
+        }
         const auto* device = static_cast<const DeviceEvent*>(message);
         if (kind == XCB_GE_GENERIC && m_extension && device->extension == m_extension &&
-            device->eventType == kDeviceButtonPress)
+            device->eventType == kDeviceButtonPress && IsClick(device->detail))
             m_pressed(device->window);
         return false;
     }
@@ -94,6 +97,11 @@ public:
 private:
     static constexpr std::uint8_t kSentByAnother = 0x80;
     static constexpr std::uint16_t kDeviceButtonPress = 4;
+    // Buttons 4 to 7 are the wheel's turns, up, down, left and right. A turn is not a click, and
+    // leaves the keyboard where it is.
+    static constexpr std::uint32_t kLastClickButton = 3;
+
+    static bool IsClick(std::uint32_t button) { return button >= 1 && button <= kLastClickButton; }
     std::function<void(std::uint32_t)> m_pressed;
     std::uint8_t m_extension = InputExtension();
 };

@@ -20,7 +20,7 @@ bool IsLeftButtonDown();
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
 // Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
-// toolkit drops a press on a window that a dialog holds back.
+// toolkit drops a press on a window that a dialog holds back. A turn of the wheel is not told of.
 void WatchPresses(std::function<void(std::uint32_t window)> pressed);
 
 } // namespace x11

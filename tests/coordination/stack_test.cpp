@@ -268,6 +268,64 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
     EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
 }
 
+// Three stacked players, each held back by a box of its own. A click on a panel gives that panel's box
+// the keyboard and no other's: the panel itself is not activated, which would have the stack bring up
+// every player's box, the last to come keeping the keyboard. A turn of the wheel is not a click.
+TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWhereItIs)
+{
+    rig::WriteFile(rig::SettingsFile("kdwin.ini"), "[General]\n");
+    const std::vector<std::pair<std::string, std::string>> programs{
+        {"qvwav", "TrivaneWave"}, {"qvmidi", "TrivaneMIDI"}, {"qvcd", "TrivaneCD"}};
+    std::vector<Window> panels;
+    std::vector<Window> boxes;
+    const auto arrange = [&] {
+        ASSERT_EQ(control("getplayerorder"), "ok");
+        ASSERT_EQ(control("arrangeplayer"), "ok");
+    };
+    for (const auto& [program, title] : programs) {
+        if (program == "qvcd")
+            arrange();
+        players.emplace_back(rig::Arguments{rig::ProgramPath(program)});
+        panels.push_back(desktop.WaitForMainWindow(title));
+        // The mixer that is not set up brings up a box on QVWAV and QVMIDI; QVCD starts with one.
+        if (program != "qvcd") {
+            panels.back().Activate();
+            desktop.Key("ctrl+m");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows(title) == 2; })) << title << " shows no box";
+        boxes.push_back(*desktop.FindWindow(title));
+    }
+    arrange();
+    ASSERT_TRUE(FormsColumn(panels.front().GetRect().TopLeft(), panels));
+
+    const auto holder = [&] {
+        for (std::size_t each = 0; each < programs.size(); ++each) {
+            if (boxes[each].IsActive())
+                return programs[each].second + "'s box";
+            if (panels[each].IsActive())
+                return programs[each].second + "'s panel";
+        }
+        return std::string("no player");
+    };
+    // Every box that the stack brings up is activated at once, one after another.
+    const auto keeps = [&](const Window& box) {
+        return WaitUntil([&] { return box.IsActive(); }) &&
+               !WaitUntil([&] { return !box.IsActive(); }, 300ms);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t each = 0; each < programs.size(); ++each) {
+            desktop.Click(panels[each].At(kBackground));
+            EXPECT_TRUE(keeps(boxes[each]))
+                << "a click on " << programs[each].second << "'s panel left the keyboard in " << holder();
+        }
+    }
+    for (std::size_t each = 0; each + 1 < programs.size(); ++each) {
+        desktop.Click(panels[each].At(kBackground), rig::MouseButton::WheelDown);
+        EXPECT_TRUE(keeps(boxes.back())) << "a turn of the wheel over " << programs[each].second
+                                         << "'s panel took the keyboard to " << holder();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm),
                          [](const auto& manager) {

@@ -268,9 +268,11 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
     EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
 }
 
-// Three stacked players, each held back by a box of its own. A click on a panel gives that panel's box
-// the keyboard and no other's: the panel itself is not activated, which would have the stack bring up
-// every player's box, the last to come keeping the keyboard. A turn of the wheel is not a click.
+// Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
+// on a panel gives that panel's box the keyboard and no other's, and the window manager's activation of
+// a panel leaves the keyboard with that player: the panel itself is not taken for the active player,
+// which would have the stack bring up every player's box, the last to come keeping the keyboard. A turn
+// of the wheel is not a click.
 TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWhereItIs)
 {
     rig::WriteFile(rig::SettingsFile("kdwin.ini"), "[General]\n");
@@ -278,13 +280,16 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         {"qvwav", "TrivaneWave"}, {"qvmidi", "TrivaneMIDI"}, {"qvcd", "TrivaneCD"}};
     std::vector<Window> panels;
     std::vector<Window> boxes;
-    const auto arrange = [&] {
-        ASSERT_EQ(control("getplayerorder"), "ok");
+    // Each call of getplayerorder turns the stack on or off: off and on again collects the column
+    // afresh. With the stack off, no player would bring up the others' boxes.
+    const auto arrange = [&](int calls) {
+        for (int call = 0; call < calls; ++call)
+            ASSERT_EQ(control("getplayerorder"), "ok");
         ASSERT_EQ(control("arrangeplayer"), "ok");
     };
     for (const auto& [program, title] : programs) {
         if (program == "qvcd")
-            arrange();
+            arrange(1);
         players.emplace_back(rig::Arguments{rig::ProgramPath(program)});
         panels.push_back(desktop.WaitForMainWindow(title));
         // The mixer that is not set up brings up a box on QVWAV and QVMIDI; QVCD starts with one.
@@ -295,7 +300,7 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows(title) == 2; })) << title << " shows no box";
         boxes.push_back(*desktop.FindWindow(title));
     }
-    arrange();
+    arrange(2);
     ASSERT_TRUE(FormsColumn(panels.front().GetRect().TopLeft(), panels));
 
     const auto holder = [&] {
@@ -312,6 +317,17 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         return WaitUntil([&] { return box.IsActive(); }) &&
                !WaitUntil([&] { return !box.IsActive(); }, 300ms);
     };
+    // The window manager's own switching activates a panel as this does. Openbox hands the keyboard
+    // on to the panel's box, IceWM leaves it with the panel; either way it stays with that player.
+    const auto staysWith = [&](std::size_t player) {
+        const auto has = [&] { return panels[player].IsActive() || boxes[player].IsActive(); };
+        return WaitUntil(has) && !WaitUntil([&] { return !has(); }, 300ms);
+    };
+    for (std::size_t each = 0; each < programs.size(); ++each) {
+        rig::Run({"xdotool", "windowactivate", panels[each].id});
+        EXPECT_TRUE(staysWith(each)) << "activating " << programs[each].second
+                                     << "'s panel left the keyboard in " << holder();
+    }
     for (int round = 0; round < 2; ++round) {
         for (std::size_t each = 0; each < programs.size(); ++each) {
             desktop.Click(panels[each].At(kBackground));

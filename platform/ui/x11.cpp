@@ -5,6 +5,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
@@ -135,6 +137,34 @@ void Activate(std::uint32_t window)
     xcb_send_event(Connection(), false, Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
+    xcb_flush(Connection());
+}
+
+void TakeKeyboard(std::uint32_t window, bool takes)
+{
+    if (!Connection() || window == 0)
+        return;
+    // The hints' first word is their flags, the second whether the window takes input.
+    constexpr std::uint32_t kHintWords = 9;
+    constexpr std::uint32_t kInputHint = 1;
+    std::array<std::uint32_t, kHintWords> hints{};
+    const std::string stored = Property(window, "WM_HINTS");
+    std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
+    hints[0] |= kInputHint;
+    hints[1] = takes ? 1 : 0;
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        kHintWords, hints.data());
+
+    // A window that offers to take the keyboard itself is offered it however it is hinted.
+    const std::string listed = Property(window, "WM_PROTOCOLS");
+    std::vector<xcb_atom_t> protocols(listed.size() / sizeof(xcb_atom_t));
+    std::memcpy(protocols.data(), listed.data(), protocols.size() * sizeof(xcb_atom_t));
+    const xcb_atom_t takeFocus = Atom("WM_TAKE_FOCUS");
+    std::erase(protocols, takeFocus);
+    if (takes)
+        protocols.push_back(takeFocus);
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
+                        protocols.size(), protocols.data());
     xcb_flush(Connection());
 }
 

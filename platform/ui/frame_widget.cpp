@@ -73,9 +73,12 @@ bool FrameWidget::event(QEvent* event)
             NoteCursor(0, FromQt(QCursor::pos()));
         break;
     case QEvent::WindowActivate:
+        if (!GetLoopDriver() && !HeldBackBy(*state))
+            SetActive(*state, true);
+        break;
     case QEvent::WindowDeactivate:
         if (!GetLoopDriver())
-            SetActive(*state, event->type() == QEvent::WindowActivate);
+            SetActive(*state, false);
         break;
     case QEvent::Move:
     case QEvent::WindowStateChange:
@@ -88,23 +91,30 @@ bool FrameWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// A click on a window that its modal dialog or box has disabled activates the dialog, so that the
-// keyboard goes where the answer is awaited. Only a click does: were every activation passed on, the
-// window manager's own switching would find the window next to its dialog each time, and never get
-// past the pair to the other programs. The window manager activates the clicked window before the
-// press arrives, so the dialog is activated after it.
+// The dialog or box that holds a window back: the window's modal one, which has disabled it.
+CWnd* FrameWidget::HeldBackBy(const WindowState& state)
+{
+    CWnd& popup = state.object->GetLastActivePopup();
+    return state.enabled || &popup == state.object ? nullptr : &popup;
+}
+
+// A window that a dialog holds back is never the active one, whoever gives it the keyboard: its
+// activation would tell the player that it is in use, and a stacked player then brings up every
+// player's box. A click on it activates its own dialog, so that the keyboard goes where the answer
+// is awaited. Only a click does: were every activation passed on, the window manager's own switching
+// would find the window next to its dialog each time, and never get past the pair to the other
+// programs. The window manager activates the clicked window before the press arrives, so the dialog
+// is activated after it.
 void FrameWidget::OnPress() const
 {
     const WindowState* const state = FindState(m_window);
-    if (!state || state->enabled || GetLoopDriver())
+    const CWnd* const dialog = state && !GetLoopDriver() ? HeldBackBy(*state) : nullptr;
+    if (!dialog)
         return;
-    CWnd& popup = state->object->GetLastActivePopup();
-    if (&popup == state->object)
-        return;
-    const WindowHandle handle = popup.GetSafeHwnd();
+    const WindowHandle handle = dialog->GetSafeHwnd();
     QTimer::singleShot(0, [handle] {
-        if (CWnd* const dialog = CWnd::FromHandle(handle))
-            dialog->BringWindowToTop();
+        if (CWnd* const popup = CWnd::FromHandle(handle))
+            popup->BringWindowToTop();
     });
 }
 

@@ -21,6 +21,7 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void FollowWindowManager();
+    static CWnd* HeldBackBy(const WindowState& state);
 
     WindowHandle m_window;
     QTimer m_settling;

@@ -10,6 +10,7 @@
 #include "platform/ui/loop.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window_state.h"
+#include "platform/ui/x11.h"
 
 #include <map>
 #include <stdexcept>
@@ -273,8 +274,13 @@ void CWnd::EnableWindow(bool enable)
     if (!enable)
         ui::DropInput(*m_state);
     m_state->enabled = enable;
-    if (!m_state->parent)
+    if (!m_state->parent) {
+        // A window that its dialog holds back is passed over by the window manager's switching,
+        // which would otherwise stop at it each time, next to its dialog.
+        if (m_state->widget)
+            x11::TakeKeyboard(static_cast<std::uint32_t>(m_state->widget->internalWinId()), enable);
         return;
+    }
     if (m_state->widget)
         m_state->widget->setEnabled(enable);
     Invalidate();

@@ -48,6 +48,9 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
     if (appears)
         frame.setGeometry(ToQt(state.rect));
     frame.setVisible(visible);
+    // The toolkit hints afresh that a window it maps takes the keyboard.
+    if (visible && !state.enabled)
+        x11::TakeKeyboard(static_cast<std::uint32_t>(frame.internalWinId()), false);
     // Without a window manager to do it, as in tests, a window is active from when it appears.
     if (GetLoopDriver() && frame.windowType() != Qt::ToolTip)
         SetActive(state, visible && !minimized);
@@ -72,7 +75,9 @@ void ApplyTablePlacement(WindowState& state, bool raise)
         state.object->ShowWindow(SW_HIDE);
     if (placement->rect != state.rect)
         state.object->MoveWindow(placement->rect.TopLeft());
-    if (raise && state.visible)
+    // IceWM takes a raise for a wish for the keyboard, and its switching would then stop at a window
+    // that its dialog holds back, which cannot take it. Such a window stays where it is.
+    if (raise && state.visible && state.enabled)
         state.widget->raise();
 }
 

@@ -5,6 +5,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
@@ -82,11 +84,14 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const std::uint8_t kind = event->response_type & ~kSentByAnother;
-        if (kind == XCB_BUTTON_PRESS)
-            m_pressed(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
+        if (kind == XCB_BUTTON_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            if (IsClick(press->detail))
+                m_pressed(press->event);
+        }
         const auto* device = static_cast<const DeviceEvent*>(message);
         if (kind == XCB_GE_GENERIC && m_extension && device->extension == m_extension &&
-            device->eventType == kDeviceButtonPress)
+            device->eventType == kDeviceButtonPress && IsClick(device->detail))
             m_pressed(device->window);
         return false;
     }
@@ -94,6 +99,11 @@ public:
 private:
     static constexpr std::uint8_t kSentByAnother = 0x80;
     static constexpr std::uint16_t kDeviceButtonPress = 4;
+    // Buttons 4 to 7 are the wheel's turns, up, down, left and right. A turn is not a click, and
+    // leaves the keyboard where it is.
+    static constexpr std::uint32_t kLastClickButton = 3;
+
+    static bool IsClick(std::uint32_t button) { return button >= 1 && button <= kLastClickButton; }
     std::function<void(std::uint32_t)> m_pressed;
     std::uint8_t m_extension = InputExtension();
 };
@@ -127,6 +137,34 @@ void Activate(std::uint32_t window)
     xcb_send_event(Connection(), false, Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
+    xcb_flush(Connection());
+}
+
+void TakeKeyboard(std::uint32_t window, bool takes)
+{
+    if (!Connection() || window == 0)
+        return;
+    // The hints' first word is their flags, the second whether the window takes input.
+    constexpr std::uint32_t kHintWords = 9;
+    constexpr std::uint32_t kInputHint = 1;
+    std::array<std::uint32_t, kHintWords> hints{};
+    const std::string stored = Property(window, "WM_HINTS");
+    std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
+    hints[0] |= kInputHint;
+    hints[1] = takes ? 1 : 0;
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        kHintWords, hints.data());
+
+    // A window that offers to take the keyboard itself is offered it however it is hinted.
+    const std::string listed = Property(window, "WM_PROTOCOLS");
+    std::vector<xcb_atom_t> protocols(listed.size() / sizeof(xcb_atom_t));
+    std::memcpy(protocols.data(), listed.data(), protocols.size() * sizeof(xcb_atom_t));
+    const xcb_atom_t takeFocus = Atom("WM_TAKE_FOCUS");
+    std::erase(protocols, takeFocus);
+    if (takes)
+        protocols.push_back(takeFocus);
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
+                        protocols.size(), protocols.data());
     xcb_flush(Connection());
 }
 

@@ -19,8 +19,11 @@ bool IsLeftButtonDown();
 // Asks as a task list does, which window managers do not take for a theft of the focus.
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
+// Tells the window manager whether the window takes the keyboard. One that does not is passed over
+// by the window manager's own switching, and a click on it leaves the keyboard where it is.
+void TakeKeyboard(std::uint32_t window, bool takes);
 // Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
-// toolkit drops a press on a window that a dialog holds back.
+// toolkit drops a press on a window that a dialog holds back. A turn of the wheel is not told of.
 void WatchPresses(std::function<void(std::uint32_t window)> pressed);
 
 } // namespace x11

@@ -220,8 +220,9 @@ protected:
     std::deque<rig::Process> players;
 };
 
-// A box that a player shows holds its panel back. The window manager's own switching goes on from the
-// box to the other player and back, and a click on the panel gives the box the keyboard.
+// A box that a player shows holds its panel back. The window manager's own switching passes the panel
+// over and goes from the box to the other player and back, side by side or stacked, and a click on
+// the panel gives the box the keyboard.
 TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyboard)
 {
     players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
@@ -232,40 +233,120 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
     ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; }));
     const Window box = *desktop.FindWindow("TrivaneWave");
     ASSERT_TRUE(WaitUntil([&] { return box.IsActive(); }));
-    ASSERT_EQ(control("getplayerorder"), "ok");
-    ASSERT_EQ(control("arrangeplayer"), "ok");
 
-    // What six single Alt+Tabs reach: M for QVMIDI, W for QVWAV's panel, B for its box. Openbox gives
-    // the panel's activation to the box itself; IceWM leaves it with the panel, and may offer the panel
-    // or the box before QVMIDI. Were the panel to pass such an activation on, IceWM would offer the panel
-    // again after the box each time, and the keyboard would never leave QVWAV.
+    // What six single Alt+Tabs from the box reach: M for QVMIDI, W for QVWAV's panel, B for its box.
+    // A panel that the switching stops at keeps the keyboard from going on, or, were it to pass it on
+    // to its box, brings the switching back to the panel each time.
     const std::vector<const Window*> windows{&midi, &wave, &box};
     const auto active = [&] {
         return std::ranges::find_if(windows, [](auto* each) { return each->IsActive(); });
     };
-    std::string reached;
-    for (int press = 0; press < 6; ++press) {
-        const auto before = active();
-        desktop.Key("alt+Tab");
-        WaitUntil([&] { return active() != before; });
-        // A window that passes its activation on does so at once.
-        const auto first = active();
-        WaitUntil([&] { return active() != first; }, 300ms);
-        const auto settled = active();
-        reached += settled == windows.end() ? '?' : "MWB"[settled - windows.begin()];
-    }
-    if (GetParam() == rig::WindowManager::Openbox) {
-        EXPECT_EQ(reached, "MBMBMB");
-    } else {
-        // IceWM goes by the order in which the windows last had the keyboard, which the panel and its
-        // box may have either way round; but however they stand, QVMIDI is never more than one Alt+Tab
-        // beyond either of them.
-        EXPECT_THAT(reached, testing::ContainsRegex("^.?(M[^M])*M?$")) << "the switching stayed with QVWAV";
-    }
+    const auto switching = [&] {
+        std::string reached;
+        for (int press = 0; press < 6; ++press) {
+            const auto before = active();
+            desktop.Key("alt+Tab");
+            WaitUntil([&] { return active() != before; });
+            // A window that passes its activation on does so at once.
+            const auto first = active();
+            WaitUntil([&] { return active() != first; }, 300ms);
+            const auto settled = active();
+            reached += settled == windows.end() ? '?' : "MWB"[settled - windows.begin()];
+        }
+        return reached;
+    };
+    EXPECT_EQ(switching(), "MBMBMB") << "side by side";
+
+    // The stack raises every player's panel when one is activated.
+    ASSERT_EQ(control("getplayerorder"), "ok");
+    ASSERT_EQ(control("arrangeplayer"), "ok");
+    ASSERT_TRUE(WaitUntil([&] {
+        const Rect upper = midi.GetRect(), lower = wave.GetRect();
+        return (upper.left == lower.left && upper.bottom == lower.top) ||
+               (lower.left == upper.left && lower.bottom == upper.top);
+    })) << "the players were not stacked";
+    box.Activate();
+    EXPECT_EQ(switching(), "MBMBMB") << "stacked";
 
     midi.Activate();
     desktop.Click(wave.At(kBackground));
     EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
+}
+
+// Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
+// on a panel gives that panel's box the keyboard and no other's, and the window manager's activation of
+// a panel leaves the keyboard with that player: the panel itself is not taken for the active player,
+// which would have the stack bring up every player's box, the last to come keeping the keyboard. A turn
+// of the wheel is not a click.
+TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWhereItIs)
+{
+    rig::WriteFile(rig::SettingsFile("kdwin.ini"), "[General]\n");
+    const std::vector<std::pair<std::string, std::string>> programs{
+        {"qvwav", "TrivaneWave"}, {"qvmidi", "TrivaneMIDI"}, {"qvcd", "TrivaneCD"}};
+    std::vector<Window> panels;
+    std::vector<Window> boxes;
+    // Each call of getplayerorder turns the stack on or off: off and on again collects the column
+    // afresh. With the stack off, no player would bring up the others' boxes.
+    const auto arrange = [&](int calls) {
+        for (int call = 0; call < calls; ++call)
+            ASSERT_EQ(control("getplayerorder"), "ok");
+        ASSERT_EQ(control("arrangeplayer"), "ok");
+    };
+    for (const auto& [program, title] : programs) {
+        if (program == "qvcd")
+            arrange(1);
+        players.emplace_back(rig::Arguments{rig::ProgramPath(program)});
+        panels.push_back(desktop.WaitForMainWindow(title));
+        // The mixer that is not set up brings up a box on QVWAV and QVMIDI; QVCD starts with one.
+        if (program != "qvcd") {
+            panels.back().Activate();
+            desktop.Key("ctrl+m");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows(title) == 2; })) << title << " shows no box";
+        boxes.push_back(*desktop.FindWindow(title));
+    }
+    arrange(2);
+    ASSERT_TRUE(FormsColumn(panels.front().GetRect().TopLeft(), panels));
+
+    const auto holder = [&] {
+        for (std::size_t each = 0; each < programs.size(); ++each) {
+            if (boxes[each].IsActive())
+                return programs[each].second + "'s box";
+            if (panels[each].IsActive())
+                return programs[each].second + "'s panel";
+        }
+        return std::string("no player");
+    };
+    // Every box that the stack brings up is activated at once, one after another.
+    const auto keeps = [&](const Window& box) {
+        return WaitUntil([&] { return box.IsActive(); }) &&
+               !WaitUntil([&] { return !box.IsActive(); }, 300ms);
+    };
+    // The window manager's own switching activates a panel as this does. The keyboard may go to that
+    // player's box or stay where it was, but no other player's box is brought up.
+    for (std::size_t each = 0; each < programs.size(); ++each) {
+        const std::string before = holder();
+        rig::Run({"xdotool", "windowactivate", panels[each].id});
+        const auto elsewhere = [&] {
+            const std::string now = holder();
+            return now != before && !now.starts_with(programs[each].second + "'s");
+        };
+        EXPECT_FALSE(WaitUntil(elsewhere, 300ms))
+            << "activating " << programs[each].second << "'s panel took the keyboard from " << before
+            << " to " << holder();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t each = 0; each < programs.size(); ++each) {
+            desktop.Click(panels[each].At(kBackground));
+            EXPECT_TRUE(keeps(boxes[each]))
+                << "a click on " << programs[each].second << "'s panel left the keyboard in " << holder();
+        }
+    }
+    for (std::size_t each = 0; each + 1 < programs.size(); ++each) {
+        desktop.Click(panels[each].At(kBackground), rig::MouseButton::WheelDown);
+        EXPECT_TRUE(keeps(boxes.back())) << "a turn of the wheel over " << programs[each].second
+                                         << "'s panel took the keyboard to " << holder();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,

@@ -10,7 +10,8 @@
 // rectangles are the screen's.
 namespace rig {
 
-enum class MouseButton { Left = 1, Right = 3 };
+// X numbers the wheel's turns as buttons too: down, towards the user, is 5.
+enum class MouseButton { Left = 1, Right = 3, WheelDown = 5 };
 
 struct Screenshot {
     Size size;

@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// What a sheet may end in besides its last line.
-constexpr std::string_view kPadding{"\0 \t\r\n", 5};
+// What a sheet may end in besides its last line: blanks, NULs and the end-of-file mark of old systems.
+constexpr std::string_view kPadding{"\0 \t\r\n\x1A", 6};
 // Far more than a sheet of 99 tracks with all their titles takes.
 constexpr std::size_t kLongestSheet = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 14;
@@ -81,10 +81,9 @@ std::optional<std::int32_t> ParseTime(std::string_view text)
     return (*minutes * kSecondsPerMinute + *seconds) * kSectorsPerSecond + *frames;
 }
 
-// What the names of a sheet's data files lead to. Two names of one file are given one key. A name that
-// leads to one of several files that differ only in case is its own key; so is one that leads to no
-// file, but for its letters' case: the system that the sheet was written on may not have told case
-// apart, and nothing here tells those names apart either.
+// What the names of a sheet's data files lead to. The system that a sheet was written on may not have
+// told case apart, so each part of a name leads to the one entry of its folder that differs from it
+// only in case, where there is no entry of its own spelling.
 class DataFiles {
 public:
     explicit DataFiles(std::optional<fs::path> folder) : m_folder(std::move(folder)) {}
@@ -101,25 +100,74 @@ public:
     }
 
     // Whether two names, as Spell gives them, lead to one file. The files are looked for only when the
-    // names differ, as they seldom do.
+    // names differ, as they seldom do. Names of which one leads to no file, or to none that could be
+    // looked for, are told apart by all but their case: nothing here tells them apart further.
     bool AreOneFile(const std::string& first, const std::string& second)
     {
-        return first == second || Find(first) == Find(second);
+        if (first == second)
+            return true;
+        const Lead one = Find(first);
+        const Lead other = Find(second);
+        if (one.ofSeveral || other.ofSeveral)
+            return false;
+        if (one.file && other.file)
+            return *one.file == *other.file;
+        return EqualsIgnoreCase(first, second);
     }
 
     std::vector<std::string> TakeFoldersSearched() { return std::move(m_folders); }
 
 private:
-    std::string Find(const std::string& name)
+    // A file, by its device and inode; or none; or one of several files or folders that differ only in
+    // case, which are not told apart.
+    struct Lead {
+        std::optional<std::string> file;
+        bool ofSeveral = false;
+    };
+
+    // Entries of a folder that a part of a name may lead to: how many there are, and the last.
+    struct Matches {
+        int count = 0;
+        fs::path last;
+    };
+
+    Lead Find(const std::string& name)
     {
         if (const auto known = m_found.find(name); known != m_found.end())
             return known->second;
-        // A name with a NUL in it names no file of the system, which would take it to end there. Where
-        // no file is looked for, names are told apart as where none is found.
-        std::string key = "~" + ToUpper(name);
+        // A name with a NUL in it names no file of the system, which would take it to end there.
+        Lead lead;
         if (m_folder && !name.empty() && name.find('\0') == name.npos)
-            key = FindFile(name).value_or("=" + name);
-        return m_found.emplace(name, std::move(key)).first->second;
+            lead = Follow(name);
+        return m_found.emplace(name, std::move(lead)).first->second;
+    }
+
+    // Follows the name part by part from its root, to a file at its end and folders before it.
+    Lead Follow(const fs::path& path)
+    {
+        fs::path at = path.root_path();
+        const fs::path parts = path.relative_path();
+        for (auto part = parts.begin(); part != parts.end(); ++part) {
+            const bool isFile = std::next(part) == parts.end();
+            if (isFile)
+                NoteFolder(at);
+            if (Is(at / *part, isFile)) {
+                at /= *part;
+                continue;
+            }
+            const Matches matches = Match(at, part->string(), isFile);
+            if (matches.count != 1)
+                return {.ofSeveral = matches.count > 1};
+            at = matches.last;
+        }
+        return {.file = Identify(at)};
+    }
+
+    static bool Is(const fs::path& path, bool isFile)
+    {
+        struct stat entry {};
+        return stat(path.empty() ? "." : path.c_str(), &entry) == 0 &&
+               (isFile ? S_ISREG(entry.st_mode) : S_ISDIR(entry.st_mode));
     }
 
     static std::optional<std::string> Identify(const fs::path& path)
@@ -130,39 +178,37 @@ private:
         return "#" + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
     }
 
-    // The file by that name, or else the one file of its folder whose name differs from it only in case,
-    // or else, where no file has the name in any case, the name in capitals.
-    std::optional<std::string> FindFile(const fs::path& path)
+    // The entries of the folder that differ from the part only in case, up to two. A folder that cannot
+    // be read has none.
+    Matches Match(const fs::path& folder, const std::string& part, bool isFile)
     {
-        const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
-        if (std::ranges::find(m_folders, folder.string()) == m_folders.end())
-            m_folders.push_back(folder.string());
-        if (std::optional<std::string> file = Identify(path))
-            return file;
-        const std::string folded = folder.string() + "/" + ToUpper(path.filename().string());
-        if (const auto known = m_folded.find(folded); known != m_folded.end())
+        const std::string key = folder.string() + "/" + ToUpper(part) + (isFile ? "" : "/");
+        if (const auto known = m_matched.find(key); known != m_matched.end())
             return known->second;
-        std::optional<fs::path> match;
-        int matches = 0;
+        NoteFolder(folder);
+        Matches matches;
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end && matches < 2;
-             entry.increment(error)) {
-            if (EqualsIgnoreCase(entry->path().filename().string(), path.filename().string())) {
-                match = entry->path();
-                ++matches;
+        for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+             !error && entry != end && matches.count < 2; entry.increment(error)) {
+            if (EqualsIgnoreCase(entry->path().filename().string(), part) && Is(entry->path(), isFile)) {
+                matches.last = entry->path();
+                ++matches.count;
             }
         }
-        std::optional<std::string> file;
-        if (matches == 0)
-            file = "~" + folded;
-        else if (matches == 1)
-            file = Identify(*match);
-        return m_folded.emplace(folded, std::move(file)).first->second;
+        return m_matched.emplace(key, std::move(matches)).first->second;
+    }
+
+    // What a folder holds may change whether two names are one file.
+    void NoteFolder(const fs::path& folder)
+    {
+        const std::string name = folder.empty() ? "." : folder.string();
+        if (std::ranges::find(m_folders, name) == m_folders.end())
+            m_folders.push_back(name);
     }
 
     const std::optional<fs::path> m_folder;
-    std::map<std::string, std::string> m_found;
-    std::map<std::string, std::optional<std::string>> m_folded;
+    std::map<std::string, Lead> m_found;
+    std::map<std::string, Matches> m_matched;
     std::vector<std::string> m_folders;
 };
 

@@ -37,9 +37,9 @@ struct CueSheet {
 // anywhere else is a character like any other, and hides nothing that follows it.
 //
 // Its data is one file when all its FILE lines name one file from `folder`, the sheet's own: with or
-// without quotes, with either separator, with "./" before it, or in another case when the folder holds
-// one file by that name in any case, or none. Without a folder, the names alone are compared, in that
-// way and in any case.
+// without quotes, with either separator, with "./" before it, or in another case in any of its parts
+// where a folder holds one entry by that part in any case, or none. Without a folder, the names alone
+// are compared, in that way and in any case.
 CueSheet ParseCueSheet(std::string_view text);
 CueSheet ParseCueSheet(std::string_view text, const std::filesystem::path& folder);
 // Reads the sheet at `path` from its file, which is open.

@@ -260,6 +260,7 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
          .tracks = {{0, true}, {150, true}, {300, true}}},
         // Padded with NULs to a whole block, as some programs write it, after either line end.
         {.sheet = kTwoTracks + std::string(4096 - kTwoTracks.size(), '\0'), .tracks = kTwoTrackStarts},
+        {.sheet = kTwoTracks + std::string(100, '\0') + "\x1A", .tracks = kTwoTrackStarts},
         {.sheet = "\xEF\xBB\xBF"
                   "FILE \"disc.bin\" BINARY\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n" +
                   std::string(512, '\0'),
@@ -342,6 +343,7 @@ TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
         {{"disc.bin"}, "DISC.BIN", 0},
         {{"disc.bin"}, "{folder}/disc.bin", 0},
         {{"disc.bin", "link.bin -> disc.bin"}, "link.bin", 0},
+        {{"disc.bin", "DISC.BIN/track.bin"}, "DISC.BIN", 0},
         {{"disc.bin", "Disc.bin"}, "Disc.bin", MCIERR_IMAGE_SEVERAL_FILES},
         {{"disc.bin", "Disc.bin", "DISC.bin"}, "DISC.BIN", MCIERR_IMAGE_SEVERAL_FILES},
         {{"disc.bin", "CD1/disc.bin"}, "CD1/disc.bin", MCIERR_IMAGE_SEVERAL_FILES},
@@ -376,14 +378,34 @@ TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
         EXPECT_EQ(contents.fault, fault) << shown;
         EXPECT_EQ(contents.toc.trackCount, fault ? 0 : 2) << shown;
     }
-    // Names that lead to no file, in any case, are told apart only by what more than case tells.
-    for (const auto& [second, fault] :
-         {std::pair{"ALBUM.BIN", 0}, {".\\Album.bin", 0}, {"CD1/album.bin", MCIERR_IMAGE_SEVERAL_FILES}}) {
-        const std::string sheet = "FILE \"album.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE "s +
-                                  second + " BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
-        const std::string path = rig::WriteFile(makeFolder({"disc.bin"}) / "disc.cue", sheet);
-        EXPECT_EQ(cdrom::CheckImage(path), fault)
-            << sheet << "beside only disc.bin" << (fault ? " names several files" : " names one file");
+    // Where a name's folders or file are not there in its own spelling, its case tells nothing, in any of
+    // its parts, as on the system that wrote the sheet.
+    const struct {
+        std::vector<std::string> files;
+        std::string first;
+        std::string second;
+        MciError fault;
+    } spellings[] = {
+        {{"disc.bin"}, "album.bin", "ALBUM.BIN", 0},
+        {{"disc.bin"}, "album.bin", ".\\Album.bin", 0},
+        {{"disc.bin"}, "C:\\disc.bin", "c:\\DISC.BIN", 0},
+        {{"disc.bin"}, "C:\\Music\\Album\\disc.bin", "c:\\music\\album\\Disc.bin", 0},
+        {{"disc.bin", "sub/disc.bin"}, "sub\\disc.bin", "SUB\\Disc.bin", 0},
+        {{"disc.bin"}, "sub\\disc.bin", "SUB\\Disc.bin", 0},
+        {{"disc.bin", "sub/disc.bin", "Sub/disc.bin"},
+         "sub\\disc.bin",
+         "SUB\\disc.bin",
+         MCIERR_IMAGE_SEVERAL_FILES},
+        {{"disc.bin"}, "album.bin", "CD1/album.bin", MCIERR_IMAGE_SEVERAL_FILES},
+        {{"disc.bin"}, "C:\\Music\\disc.bin", "disc.bin", MCIERR_IMAGE_SEVERAL_FILES},
+    };
+    for (const auto& [files, first, second, fault] : spellings) {
+        const std::string sheet = "FILE \"" + first +
+                                  "\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"" + second +
+                                  "\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n";
+        const std::string path = rig::WriteFile(makeFolder(files) / "disc.cue", sheet);
+        EXPECT_EQ(cdrom::CheckImage(path), fault) << sheet << "beside " << testing::PrintToString(files)
+                                                  << (fault ? " names several files" : " names one file");
     }
     for (const std::vector<std::string>& files :
          {std::vector<std::string>{"CD1/disc.bin", "CD2/disc.bin"}, {"disc.bin", "CD1/disc.bin"}, {}}) {

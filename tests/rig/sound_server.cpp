@@ -151,6 +151,9 @@ void SoundServer::Start()
         throw std::runtime_error("the private sound server cannot be recorded");
     }
     std::filesystem::rename(rigSocket, socket);
+    // Rounded up, so that an absence that is said to be within a limit is.
+    if (m_killed != Clock::time_point())
+        m_lastAbsence = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - m_killed);
 }
 
 void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
@@ -200,6 +203,8 @@ void SoundServer::AwaitDaemons(const std::function<bool()>& ready, const std::st
 
 void SoundServer::Kill()
 {
+    if (!m_server.empty())
+        m_killed = Clock::now();
     while (!m_server.empty())
         m_server.pop_back();
     if (!m_recorder)

@@ -54,6 +54,11 @@ public:
     // Waits for that much recording, whatever it holds.
     Sound Listen(std::size_t from, std::chrono::milliseconds length = kLongEnough) const;
 
+    // How long clients could not reach the server at its last restart: from the kill of the one before
+    // until the new one took the programs' address. A busy machine may make it much longer than the
+    // test waited.
+    std::chrono::milliseconds GetLastAbsence() const { return m_lastAbsence; }
+
     // The number of playback streams that are open on the server.
     int CountStreams() const;
 
@@ -96,6 +101,9 @@ private:
     std::list<Daemon> m_server;
     std::optional<Process> m_recorder;
     std::thread m_reader;
+    // When a running server was last killed, and how long it then stayed away.
+    Clock::time_point m_killed;
+    std::chrono::milliseconds m_lastAbsence{0};
 
     // Guards the two members below, which the reader thread appends to.
     mutable std::mutex m_mutex;

@@ -160,8 +160,13 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         ASSERT_TRUE(resumed) << away << ", and what was played then is not the file";
         // What the dead server had been given but not played comes again, and little is heard twice.
         // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
-        EXPECT_LE(*resumed, heardUpTo + rig::FramesIn(30ms))
-            << "frames that had not been heard were left out";
+        // And the recorder may not have been given what the server had mixed when it died.
+        const std::size_t unrecorded = std::max(rig::FramesIn(30ms), server.GetUnrecordedAtLastKill());
+        EXPECT_LE(*resumed, heardUpTo + unrecorded)
+            << "frames that had not been heard were left out: it went on "
+            << static_cast<double>(*resumed - heardUpTo) * 1000 / rig::kSampleRate
+            << " ms after the last frame recorded, and at most "
+            << static_cast<double>(unrecorded) * 1000 / rig::kSampleRate << " ms of them had been heard";
         EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
             << "frames that had been heard were played again";
         EXPECT_GE(Position(), atLoss);

@@ -153,10 +153,17 @@ TEST_P(WavePlayer, PlaysOnOverAShortLossOfTheServer)
     const std::optional<std::size_t> resumed =
         rig::Find(noise, rig::Slice(rig::WithoutSilence(speaker.Listen(*sound)), 0ms, 5ms));
     ASSERT_TRUE(resumed) << "QVWAV played something other than its file after the loss";
-    // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
-    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*lastHeard + rig::FramesIn(5ms)),
-                static_cast<double>(rig::FramesIn(50ms)))
-        << "QVWAV did not play on from what had been heard";
+    // A PipeWire that is killed loses a few of the periods that were on their way to the sink, and the
+    // recorder may not have been given what the server had mixed when it died.
+    const std::size_t heardUpTo = *lastHeard + rig::FramesIn(5ms);
+    EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
+        << "QVWAV did not play on from what had been heard: it played again what had been heard";
+    EXPECT_LE(*resumed, heardUpTo + std::max(rig::FramesIn(50ms), speaker.GetUnrecordedAtLastKill()))
+        << "QVWAV did not play on from what had been heard: it went on "
+        << static_cast<double>(*resumed - heardUpTo) * 1000 / rig::kSampleRate
+        << " ms after the last frame recorded, of which at most "
+        << static_cast<double>(speaker.GetUnrecordedAtLastKill()) * 1000 / rig::kSampleRate
+        << " ms had been mixed";
     EXPECT_EQ(desktop.CountWindows(kTitle), 1) << "QVWAV gave a box for a loss that it should have bridged";
 }
 

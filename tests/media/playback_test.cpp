@@ -166,7 +166,10 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
             << "frames that had not been heard were left out: it went on "
             << static_cast<double>(*resumed - heardUpTo) * 1000 / rig::kSampleRate
             << " ms after the last frame recorded, and at most "
-            << static_cast<double>(unrecorded) * 1000 / rig::kSampleRate << " ms of them had been heard";
+            << static_cast<double>(unrecorded) * 1000 / rig::kSampleRate
+            << " ms of them had been heard; by its position it had heard "
+            << static_cast<double>(atLoss) - static_cast<double>(heardUpTo) * 1000 / rig::kSampleRate
+            << " ms past that frame";
         EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
             << "frames that had been heard were played again";
         EXPECT_GE(Position(), atLoss);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int WaveLine = 0;
 constexpr int MidiLine = 1;
+// How long a stream waits for a lost sound server before it gives up.
+constexpr std::chrono::seconds kPatience{3};
 
 class Playback : public testing::TestWithParam<rig::ServerKind> {
 protected:
@@ -139,15 +141,37 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         const std::size_t heardUpTo = *lastHeard + rig::FramesIn(5ms);
 
         server.Start();
+        const std::string away =
+            "the server was away " + std::to_string(server.GetLastAbsence().count()) + " ms";
+        if (server.GetLastAbsence() > kPatience) {
+            // The machine was too busy to bring it back within a short loss, which is then a long one.
+            EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_FAILURE))
+                << away << ", and the play went on";
+            mark = server.Mark();
+            EXPECT_EQ(mci::Play(id, {Listener}), 0u) << away << ", and the play did not connect again";
+            EXPECT_TRUE(server.WaitForSound(mark)) << away << ", and the play did not connect again";
+            continue;
+        }
         const std::optional<std::size_t> sound = server.WaitForSound(server.Mark());
-        ASSERT_TRUE(sound);
+        ASSERT_TRUE(sound) << away << ", and the play did not go on; notices: "
+                           << testing::PrintToString(TakeNotices());
         const std::optional<std::size_t> resumed =
             rig::Find(noise, rig::Slice(rig::WithoutSilence(server.Listen(*sound)), 0ms, 5ms));
-        ASSERT_TRUE(resumed);
+        ASSERT_TRUE(resumed) << away << ", and what was played then is not the file";
         // What the dead server had been given but not played comes again, and little is heard twice.
         // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
-        EXPECT_LE(*resumed, heardUpTo + rig::FramesIn(30ms));
-        EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo);
+        // And the recorder may not have been given what the server had mixed when it died.
+        const std::size_t unrecorded = std::max(rig::FramesIn(30ms), server.GetUnrecordedAtLastKill());
+        EXPECT_LE(*resumed, heardUpTo + unrecorded)
+            << "frames that had not been heard were left out: it went on "
+            << static_cast<double>(*resumed - heardUpTo) * 1000 / rig::kSampleRate
+            << " ms after the last frame recorded, and at most "
+            << static_cast<double>(unrecorded) * 1000 / rig::kSampleRate
+            << " ms of them had been heard; by its position it had heard "
+            << static_cast<double>(atLoss) - static_cast<double>(heardUpTo) * 1000 / rig::kSampleRate
+            << " ms past that frame";
+        EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
+            << "frames that had been heard were played again";
         EXPECT_GE(Position(), atLoss);
         EXPECT_EQ(server.CountStreams(), 1);
         if (loss.length < 2s) {

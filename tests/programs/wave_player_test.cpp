@@ -30,11 +30,22 @@ struct WavePlayer : testing::TestWithParam<rig::ServerKind> {
 
     void ExpectBoxAndDismiss(const std::string& text)
     {
-        ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 2; }));
+        ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 2; })) << "no box came";
         EXPECT_EQ(desktop.CopyText(kTitle), text);
         desktop.WaitForWindow(kTitle).Activate();
         desktop.Key("Return");
         ASSERT_TRUE(rig::WaitUntil([&] { return desktop.CountWindows(kTitle) == 1; }));
+    }
+
+    // One box, and the player plays again once the server is back.
+    void ExpectPlaysAgainAfterALongLoss(const std::string& away)
+    {
+        SCOPED_TRACE(away);
+        ExpectBoxAndDismiss(kNoServer);
+        const std::size_t start = speaker.Mark();
+        EXPECT_EQ(rig::Run({rig::ProgramPath("qvctl"), "post", "wave", "PM_PLAY"}), "ok\n");
+        EXPECT_TRUE(speaker.WaitForSound(start)) << "QVWAV did not play again after a long loss";
+        EXPECT_EQ(desktop.CountWindows(kTitle), 1);
     }
 
     rig::Desktop desktop;
@@ -121,7 +132,6 @@ TEST_P(WavePlayer, PlaysOnOverAShortLossOfTheServer)
     const std::optional<std::size_t> began = speaker.WaitForSound(0);
     ASSERT_TRUE(began);
     speaker.Listen(*began, 2s);
-    const auto lost = rig::SoundServer::Clock::now();
     speaker.Kill();
     // Where the recording ends in the file, whatever a busy PipeWire left out of it on the way.
     const rig::Sound before = rig::WithoutSilence(speaker.Since(0));
@@ -129,18 +139,31 @@ TEST_P(WavePlayer, PlaysOnOverAShortLossOfTheServer)
         rig::Find(noise, {before.end() - static_cast<std::ptrdiff_t>(rig::FramesIn(5ms)), before.end()});
     ASSERT_TRUE(lastHeard);
     speaker.Start();
-    ASSERT_LT(rig::SoundServer::Clock::now() - lost, kPatience / 2)
-        << "The machine is too busy to bring the server back within a short loss.";
+    const std::string away =
+        "the server was away " + std::to_string(speaker.GetLastAbsence().count()) + " ms";
+    if (speaker.GetLastAbsence() > kPatience) {
+        // The machine was too busy to bring it back within a short loss, which is then a long one.
+        ExpectPlaysAgainAfterALongLoss(away);
+        return;
+    }
 
     const std::optional<std::size_t> sound = speaker.WaitForSound(speaker.Mark());
-    ASSERT_TRUE(sound) << "QVWAV went silent after a short loss of the sound server";
+    ASSERT_TRUE(sound) << "QVWAV went silent after a short loss of the sound server: " << away
+                       << "; box: " << (desktop.CountWindows(kTitle) > 1 ? desktop.CopyText(kTitle) : "none");
     const std::optional<std::size_t> resumed =
         rig::Find(noise, rig::Slice(rig::WithoutSilence(speaker.Listen(*sound)), 0ms, 5ms));
     ASSERT_TRUE(resumed) << "QVWAV played something other than its file after the loss";
-    // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
-    EXPECT_NEAR(static_cast<double>(*resumed), static_cast<double>(*lastHeard + rig::FramesIn(5ms)),
-                static_cast<double>(rig::FramesIn(50ms)))
-        << "QVWAV did not play on from what had been heard";
+    // A PipeWire that is killed loses a few of the periods that were on their way to the sink, and the
+    // recorder may not have been given what the server had mixed when it died.
+    const std::size_t heardUpTo = *lastHeard + rig::FramesIn(5ms);
+    EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
+        << "QVWAV did not play on from what had been heard: it played again what had been heard";
+    EXPECT_LE(*resumed, heardUpTo + std::max(rig::FramesIn(50ms), speaker.GetUnrecordedAtLastKill()))
+        << "QVWAV did not play on from what had been heard: it went on "
+        << static_cast<double>(*resumed - heardUpTo) * 1000 / rig::kSampleRate
+        << " ms after the last frame recorded, of which at most "
+        << static_cast<double>(speaker.GetUnrecordedAtLastKill()) * 1000 / rig::kSampleRate
+        << " ms had been mixed";
     EXPECT_EQ(desktop.CountWindows(kTitle), 1) << "QVWAV gave a box for a loss that it should have bridged";
 }
 
@@ -221,7 +244,6 @@ TEST_P(WavePlayer, KeepsTheUsersVolumeThroughAShortLossAndAChangeMadeWhileTheSer
         ASSERT_TRUE(speaker.WaitForPitch(start, 440));
         ASSERT_TRUE(rig::WaitUntil([&] { return StreamVolume() == loss.stored; })) << StreamVolume();
 
-        const auto lost = std::chrono::steady_clock::now();
         speaker.Kill();
         std::string wanted = loss.stored;
         if (loss.volumeDown) {
@@ -232,11 +254,15 @@ TEST_P(WavePlayer, KeepsTheUsersVolumeThroughAShortLossAndAChangeMadeWhileTheSer
         }
         std::this_thread::sleep_for(loss.away);
         speaker.Start();
-        const auto away =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost);
-        ASSERT_TRUE(speaker.WaitForPitch(speaker.Mark(), 440))
-            << "the play did not go on after the server was away " << away.count()
-            << " ms; box: " << (desktop.CountWindows(kTitle) > 1 ? desktop.CopyText(kTitle) : "none");
+        const auto away = speaker.GetLastAbsence();
+        if (away > kPatience) {
+            // The machine was too busy to bring it back within a short loss, which is then a long one.
+            ExpectPlaysAgainAfterALongLoss("the server was away " + std::to_string(away.count()) + " ms");
+        } else {
+            ASSERT_TRUE(speaker.WaitForPitch(speaker.Mark(), 440))
+                << "the play did not go on after the server was away " << away.count()
+                << " ms; box: " << (desktop.CountWindows(kTitle) > 1 ? desktop.CopyText(kTitle) : "none");
+        }
         EXPECT_TRUE(rig::WaitUntil([&] { return StreamVolume() == wanted; }))
             << "the user's volume was lost: the stream made anew plays at " << StreamVolume() << ", not at "
             << wanted;

@@ -151,6 +151,9 @@ void SoundServer::Start()
         throw std::runtime_error("the private sound server cannot be recorded");
     }
     std::filesystem::rename(rigSocket, socket);
+    // Rounded up, so that an absence that is said to be within a limit is.
+    if (m_killed != Clock::time_point())
+        m_lastAbsence = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - m_killed);
 }
 
 void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
@@ -200,13 +203,39 @@ void SoundServer::AwaitDaemons(const std::function<bool()>& ready, const std::st
 
 void SoundServer::Kill()
 {
+    const bool running = !m_server.empty();
+    if (running)
+        m_killed = Clock::now();
     while (!m_server.empty())
         m_server.pop_back();
+    const Clock::time_point death = Clock::now();
     if (!m_recorder)
         return;
     m_recorder->Signal(SIGKILL);
     m_reader.join();
     m_recorder.reset();
+    if (running)
+        m_unrecorded = CountUnrecorded(death);
+}
+
+// The server mixes by the clock, and each frame reaches the recording after it was mixed. So the
+// arrival of the last second that was least late tells how many frames had been mixed by the death,
+// give or take what was still on its way even then: the recorder's latency and a period.
+std::size_t SoundServer::CountUnrecorded(Clock::time_point death) const
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_arrivals.empty())
+        return 0;
+    const auto framesIn = [](Clock::duration length) {
+        return std::chrono::duration<double>(length).count() * kSampleRate;
+    };
+    const Clock::time_point since = m_arrivals.back().time - 1s;
+    double mixed = 0;
+    for (auto each = m_arrivals.rbegin(); each != m_arrivals.rend() && each->time >= since; ++each)
+        mixed = std::max(mixed, static_cast<double>(each->end) + framesIn(death - each->time));
+    mixed += framesIn(kRecorderLatency + GetPeriod());
+    const auto recorded = static_cast<double>(m_recording.size());
+    return mixed > recorded ? static_cast<std::size_t>(std::ceil(mixed - recorded)) : 0;
 }
 
 void SoundServer::Record()

@@ -54,6 +54,15 @@ public:
     // Waits for that much recording, whatever it holds.
     Sound Listen(std::size_t from, std::chrono::milliseconds length = kLongEnough) const;
 
+    // How long clients could not reach the server at its last restart: from the kill of the one before
+    // until the new one took the programs' address. A busy machine may make it much longer than the
+    // test waited.
+    std::chrono::milliseconds GetLastAbsence() const { return m_lastAbsence; }
+    // Of what the server had mixed when it was last killed, at most this many frames never reached the
+    // recording: they were still on their way to the recorder, which a busy machine holds up. A
+    // player that had them heard by the server's clock played them.
+    std::size_t GetUnrecordedAtLastKill() const { return m_unrecorded; }
+
     // The number of playback streams that are open on the server.
     int CountStreams() const;
 
@@ -88,6 +97,7 @@ private:
     // Throws, saying why, when the server is not ready in time or one of its daemons has ended.
     void AwaitDaemons(const std::function<bool()>& ready, const std::string& failure);
     void Record();
+    std::size_t CountUnrecorded(Clock::time_point death) const;
     template <typename Search>
     std::optional<std::size_t> WaitFor(std::size_t from, Search search) const;
 
@@ -96,6 +106,10 @@ private:
     std::list<Daemon> m_server;
     std::optional<Process> m_recorder;
     std::thread m_reader;
+    // When a running server was last killed, and how long it then stayed away.
+    Clock::time_point m_killed;
+    std::chrono::milliseconds m_lastAbsence{0};
+    std::size_t m_unrecorded = 0;
 
     // Guards the two members below, which the reader thread appends to.
     mutable std::mutex m_mutex;

@@ -94,7 +94,8 @@ private:
     MciError Connect();
     bool ConnectStream();
     bool Reconnect();
-    void WaitBeforeRetry() const;
+    // Until the next try, and not past the deadline, so that the last try comes when it is due.
+    void WaitBeforeRetry(std::chrono::steady_clock::time_point deadline) const;
     void Run();
     void TakeAway();
     bool IsLive() const { return !m_stop.IsRaised() && pulse::IsReady(m_stream); }
@@ -177,7 +178,9 @@ bool OutputStream::Playback::ConnectStream()
            m_connection->AwaitReady(m_stream.get());
 }
 
-// Gives up once the server has been gone for as long as it may take to answer.
+// Gives up once the server has been gone for as long as it may take to answer. The last try begins
+// when that time is over, so that a server that is back within it is found however long each try
+// takes on a busy machine.
 bool OutputStream::Playback::Reconnect()
 {
     m_clock.Halt();
@@ -186,14 +189,15 @@ bool OutputStream::Playback::Reconnect()
     m_connection.reset();
     const auto deadline = std::chrono::steady_clock::now() + pulse::Patience;
     while (!m_stop.IsRaised()) {
+        const bool last = std::chrono::steady_clock::now() >= deadline;
         m_connection.emplace(m_source, pulse::Patience, &m_stop);
         if (Connect() == 0)
             break;
         m_stream.reset();
         m_connection.reset();
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (last)
             return false;
-        WaitBeforeRetry();
+        WaitBeforeRetry(deadline);
     }
     if (m_stop.IsRaised())
         return false;
@@ -205,10 +209,13 @@ bool OutputStream::Playback::Reconnect()
     return true;
 }
 
-void OutputStream::Playback::WaitBeforeRetry() const
+void OutputStream::Playback::WaitBeforeRetry(std::chrono::steady_clock::time_point deadline) const
 {
+    const auto wait = std::clamp(
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+        std::chrono::milliseconds::zero(), std::chrono::ceil<std::chrono::milliseconds>(ReconnectDelay));
     pollfd stop{m_stop.GetDescriptor(), POLLIN, 0};
-    poll(&stop, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(ReconnectDelay).count()));
+    poll(&stop, 1, static_cast<int>(wait.count()));
 }
 
 void OutputStream::Playback::Run()

@@ -158,9 +158,29 @@ std::vector<Frame> Tone(std::initializer_list<Stretch> passage)
     return frames;
 }
 
+// What a limiter that only follows the peaks gives: it sinks at once to what a frame needs, keeps that
+// for a bass note's cycle and rises back by 20 dB a second.
+std::vector<Frame> FollowPeaks(std::vector<Frame> frames)
+{
+    constexpr std::size_t kHold = kRate / 20;
+    const auto rise = static_cast<float>(std::pow(10, 20.0 / 20 / kRate));
+    float gain = 1;
+    std::size_t held = 0;
+    for (Frame& frame : frames) {
+        gain = held > 0 ? gain : std::min(1.0F, gain * rise);
+        held -= static_cast<std::size_t>(held > 0);
+        if (std::abs(frame.left) * gain > 0.891F) {
+            gain = 0.891F / std::abs(frame.left);
+            held = kHold;
+        }
+        frame = {frame.left * gain, frame.right * gain};
+    }
+    return frames;
+}
+
 // Held down for a second after one loud moment, the music after it is heard sinking and swelling back,
 // where a limiter that only follows the peaks would have left it nearly as it was.
-TEST(Limiter, TheMusicAfterOneLoudMomentIsNotHeldDown)
+TEST(Limiter, TheMusicAfterALoudMomentIsNotHeldDown)
 {
     const struct {
         const char* name;
@@ -169,33 +189,32 @@ TEST(Limiter, TheMusicAfterOneLoudMomentIsNotHeldDown)
         {"a hit in a steady passage", Tone({{2, 1.5, 1.5}, {0.03, 6, 6}, {2, 1.5, 1.5}})},
         {"a hit before quieter music", Tone({{2, 1.5, 1.5}, {0.03, 6, 6}, {2, 0.5, 0.5}})},
         {"a swell that fades away", Tone({{2, 1, 1}, {0.3, 1, 4}, {1, 4, 0.7}, {1.5, 0.7, 0.7}})},
+        {"a loud passage that ends", Tone({{2, 4, 4}, {2, 0.7, 0.7}})},
     };
     constexpr std::size_t kWindow = kRate / 20;
     constexpr double kLongest = 0.5;
     for (const auto& [name, tone] : passages) {
         const std::vector<Frame> limited = Limit(tone);
-        // Of each window, how far its gain is under what its own loudest frame needs, in decibels.
+        const std::vector<Frame> followed = FollowPeaks(tone);
+        // The longest run of windows whose sound is more than 6 dB under the peak follower's.
         std::size_t run = 0;
         std::size_t longest = 0;
         std::size_t at = 0;
         for (std::size_t start = 0; start + kWindow <= tone.size(); start += kWindow) {
-            double in = 0;
             double out = 0;
-            float peak = 0;
+            double reference = 0;
             for (std::size_t i = start; i < start + kWindow; ++i) {
-                in += double{tone[i].left} * tone[i].left;
                 out += double{limited[i].left} * limited[i].left;
-                peak = std::max(peak, std::abs(tone[i].left));
+                reference += double{followed[i].left} * followed[i].left;
             }
-            const double needs = std::min(0.0, 20 * std::log10(0.891 / peak));
-            run = 10 * std::log10(out / in) < needs - 6 ? run + 1 : 0;
+            run = 10 * std::log10(out / reference) < -6 ? run + 1 : 0;
             if (run > longest) {
                 longest = run;
                 at = start + kWindow - run * kWindow;
             }
         }
         EXPECT_LE(static_cast<double>(longest * kWindow) / kRate, kLongest)
-            << "s that " << name << " is held more than 6 dB under what it needs, from "
+            << "s that " << name << " is more than 6 dB under what following its peaks gives, from "
             << static_cast<double>(at) / kRate << " s";
     }
 }

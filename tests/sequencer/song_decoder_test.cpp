@@ -248,6 +248,27 @@ TEST_P(SongDecoderOn, AnOrdinarySongIsPlayedLoud)
     EXPECT_GE(GetRms(std::span(sparse).first(2 * songs::kLength * kRate / 1000)), -24);
 }
 
+// A limiter that starts afresh at a seek lets a loud passage in at full gain, and then sinks: the
+// music swells at every seek and falls back within the second.
+TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
+{
+    const auto decoder = OpenFile(songs::Beat());
+    const std::vector<float> straight = PlayBoth(*decoder);
+    // At the start of a bar, where no note is held that a seek would strike afresh.
+    for (const int from : {2000, 4000, 6000}) {
+        const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(from), 500);
+        const auto compare = [&](int begin, int end) {
+            const auto at = [](int milliseconds) {
+                return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+            };
+            return GetRms(std::span(sought).subspan(at(begin), at(end) - at(begin))) -
+                   GetRms(std::span(straight).subspan(at(from + begin), at(end) - at(begin)));
+        };
+        EXPECT_LE(compare(0, 50), 3) << "dB louder than played through, over the first 50 ms from " << from;
+        EXPECT_LE(compare(50, 500), 1.5) << "dB louder than played through, 50 to 500 ms from " << from;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),
                          [](const auto& font) { return std::filesystem::path(font.param).stem().string(); });
 

@@ -21,6 +21,17 @@ constexpr double kQuietDecibels = 8;
 constexpr double kQuietRiseSeconds = 0.25;
 // So that it comes all the way back to 1.
 constexpr double kSlowestRiseDecibelsPerSecond = 1;
+// What the last moments of music need, as well as the last second. When they need far less than the
+// loudest moment of the second, and that moment was no beat (nothing nearly as loud came some moments
+// before it) or the beat has stopped, the gain is held only so far under what they need, and rises to
+// it quickly: the music after one loud hit or at the end of a loud passage is then not heard sinking.
+constexpr double kRecentSeconds = 0.2;
+constexpr double kRecentDecibels = 3;
+constexpr double kRecentRiseSeconds = 0.1;
+// A beat has stopped when nothing nearly as loud as its loudest has come for so long.
+constexpr double kBeatSeconds = 0.5;
+// The gain that a frame allows, even a silent one, is not remembered as more than 60 dB.
+constexpr float kFaintest = kCeiling / 1000;
 // The lowest gain of a whole block of frames is remembered, rather than that of each frame.
 constexpr std::uint64_t kBlockFrames = 64;
 
@@ -28,8 +39,11 @@ constexpr std::uint64_t kBlockFrames = 64;
 
 Limiter::Limiter(int rate)
     : m_delay(static_cast<std::size_t>(kDelaySeconds * rate)),
-      m_memoryFrames(static_cast<std::uint64_t>(kMemorySeconds * rate)), m_rate(rate), m_delayed(m_delay),
-      m_gains(m_delay + 1)
+      m_memoryFrames(static_cast<std::uint64_t>(kMemorySeconds * rate)),
+      m_recentFrames(static_cast<std::uint64_t>(kRecentSeconds * rate)),
+      m_beatFrames(static_cast<std::uint64_t>(kBeatSeconds * rate)),
+      m_recentShare(static_cast<float>(std::pow(10, -kRecentDecibels / 20))), m_rate(rate),
+      m_history(2 * m_memoryFrames / kBlockFrames + 2), m_delayed(m_delay), m_gains(m_delay + 1)
 {
     Reset();
 }
@@ -37,7 +51,12 @@ Limiter::Limiter(int rate)
 void Limiter::Reset()
 {
     m_lowest.clear();
-    m_blockLowest = 1;
+    m_recent.clear();
+    std::ranges::fill(m_history, kCeiling / kFaintest);
+    m_checked = ~std::uint64_t{0};
+    m_recurs = false;
+    m_lastLoud = 0;
+    m_blockLowest = kCeiling / kFaintest;
     std::ranges::fill(m_delayed, Frame{0, 0});
     std::ranges::fill(m_gains, 1.0F);
     m_next = 0;
@@ -61,9 +80,11 @@ void Limiter::Take(Frame& frame)
     const std::uint64_t taken = m_taken++;
     // Both sides alike, so that nothing moves from its place between the speakers.
     const float peak = std::max(std::abs(frame.left), std::abs(frame.right));
-    m_blockLowest = std::min(m_blockLowest, peak > kCeiling ? kCeiling / peak : 1.0F);
+    m_blockLowest = std::min(m_blockLowest, kCeiling / std::max(peak, kFaintest));
     while (!m_lowest.empty() && m_lowest.front().frame + m_memoryFrames < taken)
         m_lowest.pop_front();
+    while (!m_recent.empty() && m_recent.front().frame + m_recentFrames < taken)
+        m_recent.pop_front();
 
     const float gain = FollowLowest();
     float& oldest = m_gains[taken % m_gains.size()];
@@ -83,21 +104,54 @@ void Limiter::Take(Frame& frame)
         while (!m_lowest.empty() && m_lowest.back().gain >= m_blockLowest)
             m_lowest.pop_back();
         m_lowest.push_back({taken, m_blockLowest});
-        m_blockLowest = 1;
+        while (!m_recent.empty() && m_recent.back().gain >= m_blockLowest)
+            m_recent.pop_back();
+        m_recent.push_back({taken, m_blockLowest});
+        m_history[(taken / kBlockFrames) % m_history.size()] = m_blockLowest;
+        if (m_blockLowest * m_recentShare <= m_lowest.front().gain)
+            m_lastLoud = taken;
+        m_blockLowest = kCeiling / kFaintest;
     }
+}
+
+// Whether the loudest moment of the last second came after another nearly as loud, some moments
+// before it: the beat of a loud passage, which the gain holds still through, rather than one hit.
+bool Limiter::Recurs()
+{
+    if (m_lowest.empty())
+        return false;
+    const Allowed& lowest = m_lowest.front();
+    if (lowest.frame != m_checked) {
+        m_checked = lowest.frame;
+        const std::uint64_t block = lowest.frame / kBlockFrames;
+        const std::uint64_t first = block - std::min(block, m_memoryFrames / kBlockFrames);
+        const std::uint64_t last = block - std::min(block, m_recentFrames / kBlockFrames);
+        float earlier = kCeiling / kFaintest;
+        for (std::uint64_t each = first; each < last; ++each)
+            earlier = std::min(earlier, m_history[each % m_history.size()]);
+        m_recurs = earlier * m_recentShare <= lowest.gain;
+    }
+    return m_recurs;
 }
 
 // Sinks at once to the lowest gain allowed over the last second and the frames ahead; else rises
 // towards it, the faster the further below it is.
 float Limiter::FollowLowest()
 {
-    const float allowed = m_lowest.empty() ? m_blockLowest : std::min(m_lowest.front().gain, m_blockLowest);
+    const float remembered =
+        m_lowest.empty() ? m_blockLowest : std::min(m_lowest.front().gain, m_blockLowest);
+    const float recent = m_recent.empty() ? m_blockLowest : std::min(m_recent.front().gain, m_blockLowest);
+    const bool quieter =
+        remembered < recent * m_recentShare && (!Recurs() || m_taken > m_lastLoud + m_beatFrames);
+    const float allowed = std::min(1.0F, quieter ? recent * m_recentShare : remembered);
     float gain = m_gain;
     if (gain < allowed) {
         const double below = 20 * std::log10(double{allowed} / gain);
-        const double rise = std::max(kSlowestRiseDecibelsPerSecond,
-                                     below / (below > kQuietDecibels ? kQuietRiseSeconds : kRiseSeconds)) /
-                            m_rate;
+        const double rise =
+            std::max(kSlowestRiseDecibelsPerSecond, below / (quieter                  ? kRecentRiseSeconds
+                                                             : below > kQuietDecibels ? kQuietRiseSeconds
+                                                                                      : kRiseSeconds)) /
+            m_rate;
         gain = std::min(allowed, static_cast<float>(gain * std::pow(10, rise / 20)));
     }
     m_gain = std::min(gain, allowed);

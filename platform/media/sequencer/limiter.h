@@ -18,8 +18,9 @@ struct Frame {
 // milliseconds after it went in, so that the gain has already sunk, smoothly, when a peak comes. The
 // gain never rises above what the loudest peak of the last second allows, so that it does not climb
 // back between the beats of a loud passage and fall again on each; once the passage is over it rises
-// back, slowly when the music stays nearly as loud and faster when it has become much quieter. A song
-// that never reaches the ceiling passes bit for bit.
+// back, slowly when the music stays nearly as loud and faster when it has become much quieter. After
+// one loud hit, or once a loud beat has stopped, the gain follows the music that comes after it
+// rather than holding the whole second. A song that never reaches the ceiling passes bit for bit.
 class Limiter {
 public:
     explicit Limiter(int rate);
@@ -33,7 +34,8 @@ public:
     void Apply(std::span<Frame> frames);
 
 private:
-    // The most gain that the frames of a block may have to stay under the ceiling, and the last of them.
+    // The most gain that the frames of a block may have to stay under the ceiling, above 1 where they
+    // are under it, and the last of them.
     struct Allowed {
         std::uint64_t frame;
         float gain;
@@ -41,13 +43,26 @@ private:
 
     void Take(Frame& frame);
     float FollowLowest();
+    bool Recurs();
 
     std::size_t m_delay;
     std::uint64_t m_memoryFrames;
+    std::uint64_t m_recentFrames;
+    std::uint64_t m_beatFrames;
+    float m_recentShare;
     int m_rate;
 
     // Of each block of frames of the last second, the lowest, kept only while no later block is lower.
     std::deque<Allowed> m_lowest;
+    // The same of the last moments only.
+    std::deque<Allowed> m_recent;
+    // The lowest of each block of the last two seconds, by the block's number.
+    std::vector<float> m_history;
+    // Of the lowest that the last second remembers, from which frame it is and whether it recurs.
+    std::uint64_t m_checked = 0;
+    bool m_recurs = false;
+    // The last block nearly as loud as that lowest.
+    std::uint64_t m_lastLoud = 0;
     // Of the frames of the block coming in.
     float m_blockLowest = 1;
     // The frames not yet given out, the oldest at m_next.

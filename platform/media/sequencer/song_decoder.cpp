@@ -5,6 +5,7 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <vector>
@@ -21,6 +22,10 @@ constexpr float kInaudible = 1e-4F;
 // synthesiser's queue does not overflow and Stop is not kept waiting.
 constexpr std::size_t kEventsPerBlock = 64;
 constexpr std::size_t kEventsPerRead = 1024;
+
+// How much of a song the limiter hears before a seek: half of what it remembers, which brings its gain
+// within a decibel or two of what the song played through would have, at a few milliseconds' cost.
+constexpr Time kWarmUp = milliseconds(500);
 
 using Channels = std::bitset<kChannelCount>;
 
@@ -70,25 +75,13 @@ public:
         if (!AcquireSynth())
             return MCIERR_NO_SOUNDFONT;
         const Time time = milliseconds(from);
-        const auto next = std::ranges::lower_bound(m_song.events, time, {}, &Event::time);
-        m_synth->Reset();
-        const std::vector<Message> chased = Chase({m_song.events.begin(), next});
-        Channels programmed;
-        for (const Message& message : chased) {
-            if (message.kind == Kind::Program)
-                programmed.set(message.channel);
-        }
-        for (int channel = 0; channel < kChannelCount; ++channel) {
-            if (m_playedAsReset[channel] && !programmed[channel])
-                m_synth->SelectResetInstrument(channel);
-        }
-        for (const Message& message : chased)
-            m_synth->Send(message, m_song);
-        m_next = static_cast<std::size_t>(next - m_song.events.begin());
-        m_frame = ToFrames(time);
         m_limiter.Reset();
-        m_filled = false;
-        m_rendered = false;
+        const Time warmFrom = std::max(Time{0}, time - kWarmUp);
+        if (warmFrom < time) {
+            ChaseTo(warmFrom);
+            WarmLimiter(ToFrames(time));
+        }
+        ChaseTo(time);
         return 0;
     }
 
@@ -113,6 +106,41 @@ private:
             m_synth = TakeSynth(soundFont);
         }
         return m_synth != nullptr;
+    }
+
+    // Brings the synthesiser to where the song is at this time, as a seek hears it.
+    void ChaseTo(Time time)
+    {
+        const auto next = std::ranges::lower_bound(m_song.events, time, {}, &Event::time);
+        m_synth->Reset();
+        const std::vector<Message> chased = Chase({m_song.events.begin(), next});
+        Channels programmed;
+        for (const Message& message : chased) {
+            if (message.kind == Kind::Program)
+                programmed.set(message.channel);
+        }
+        for (int channel = 0; channel < kChannelCount; ++channel) {
+            if (m_playedAsReset[channel] && !programmed[channel])
+                m_synth->SelectResetInstrument(channel);
+        }
+        for (const Message& message : chased)
+            m_synth->Send(message, m_song);
+        m_next = static_cast<std::size_t>(next - m_song.events.begin());
+        m_frame = ToFrames(time);
+        m_filled = false;
+        m_rendered = false;
+    }
+
+    // Lets the limiter hear what played before a seek, and throws it away, so that it turns a loud
+    // passage down from its first frame as much as it would if the song had played through to it.
+    void WarmLimiter(std::uint64_t until)
+    {
+        std::array<Frame, Synth::kBlockFrames * 16> frames{};
+        while (m_frame < until && !m_rendered) {
+            const std::size_t count =
+                Render(std::span(frames).first(std::min<std::uint64_t>(frames.size(), until - m_frame)));
+            m_limiter.Apply(std::span(frames).first(count));
+        }
     }
 
     // The limiter gives out each frame a little after it took it in. It starts with silence, which

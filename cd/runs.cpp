@@ -93,6 +93,11 @@ void CCdPlayer::GoOnAfterFailure(MciError error)
     // While the error's box was up, the player may have been closed or set playing something else.
     if (!m_device || IsPlaying(m_device))
         return;
+    // A play that was lost and could not be taken up again keeps its place, as one given up does.
+    if (m_losses && !m_selectionPlaying && !IsFaultOfTrack(error)) {
+        StopWhereHeard(m_losses->heard);
+        return;
+    }
     if (m_selectionPlaying || m_runOrder >= m_playlist.GetCount() || !IsFaultOfTrack(error)) {
         EndByItself();
         return;

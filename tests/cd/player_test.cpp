@@ -65,23 +65,30 @@ TEST_F(CdPlayer, FollowsARunOverADataTrackAndStopsAtALastOne)
 TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
 {
     Start(kNineTracks);
-    DriveReaches({1, 0, 20});
-    // The sound is lost for good: the play is tried once more, from where it was.
-    Drive().playError = MCIERR_NO_SOUND_SERVER;
-    m_ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
-    EndPlay(false);
-    EXPECT_EQ(State(), "stopped 1 at 0");
-    m_ui.ExpectBox(mci::GetErrorString(MCIERR_NO_SOUND_SERVER));
-    Click(IDC_PLAY);
-    Drive().playError = 0;
-    Click(IDC_PLAY);
-    EXPECT_EQ(State(), "playing 1 at 0");
+    for (const MciError error : {MCIERR_NO_SOUND_SERVER, MCIERR_DEVICE_NOT_READY}) {
+        SCOPED_TRACE(mci::GetErrorString(error));
+        Drive().plays.clear();
+        Control().GoToTrack(1);
+        DriveReaches({1, 0, 20});
+        // The sound or the drive is lost for good: the play is tried once more, from where it was, and
+        // then keeps its place.
+        Drive().playError = error;
+        m_ui.ExpectBox(mci::GetErrorString(error));
+        EndPlay(false);
+        EXPECT_EQ(State(), "stopped 1 at 20") << "a play that could not go on after a loss lost its place";
+        m_ui.ExpectBox(mci::GetErrorString(error));
+        Click(IDC_PLAY);
+        Drive().playError = 0;
+        Click(IDC_PLAY);
+        EXPECT_EQ(State(), "playing 1 at 0");
 
-    // Back before the player tried again: it plays on.
-    DriveReaches({1, 0, 30});
-    EndPlay(false);
-    EXPECT_EQ(State(), "playing 1 at 30");
-    EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:21-", "1@0:00-", "1@0:00-", "1@0:31-"));
+        // Back before the player tried again: it plays on.
+        DriveReaches({1, 0, 30});
+        EndPlay(false);
+        EXPECT_EQ(State(), "playing 1 at 30");
+        EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:21-", "1@0:21-", "1@0:00-", "1@0:31-"));
+        Click(IDC_STOP);
+    }
 }
 
 TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)

@@ -259,6 +259,27 @@ TEST_P(CdDriver, NoticesAChangedImageWhileItsProcessesKeepDyingYoung)
     }
 }
 
+// An image still being written changes again and again, and is not a reason for process after process.
+TEST_P(CdDriver, StartsFewProcessesForAnImageThatKeepsChangingWhileTheyKeepDying)
+{
+    OpenDisc({{1}});
+    const rig::CdImage image = rig::WriteCdImage("disc", {{1}});
+    ASSERT_TRUE(rig::WaitUntil([&] { return Status(MCI_STATUS_NUMBER_OF_TRACKS) == 1; }));
+    std::set<int> started;
+    int changes = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        std::ofstream(image.cuePath, std::ios::app) << "REM change " << ++changes << "\n";
+        Status(MCI_STATUS_MEDIA_PRESENT);
+        for (const int id : rig::FindDriveProcesses()) {
+            started.insert(id);
+            kill(id, SIGKILL);
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_LE(started.size(), 6u) << "processes were started one after another for " << changes
+                                  << " changes of the image";
+}
+
 TEST_P(CdDriver, PlaysWhatThereIsOfAShortImageAndTellsWhyABrokenOneIsNoDisc)
 {
     m_image = rig::WriteCdImage("disc", {{1}, {1}, {1}});

@@ -24,6 +24,12 @@ constexpr int kStartAttempts = 2;
 // files at once.
 constexpr std::chrono::seconds kFirstStartWait{5};
 constexpr std::chrono::seconds kLaterStartWait{10};
+// An image that has changed since a process last looked at it starts one at once. An image still
+// being written changes again and again, so later changes start one only after a wait that doubles
+// each time, until the image has stayed as a process saw it for a moment, or a while has passed.
+constexpr std::chrono::seconds kFirstChangeWait{2};
+constexpr std::chrono::seconds kSettled{1};
+constexpr std::chrono::seconds kChangesForgotten{20};
 
 Msf ToMsf(Sector length)
 {
@@ -61,7 +67,7 @@ public:
         for (int attempt = 0; attempt < attempts && (!m_link || m_link->IsLost()); ++attempt) {
             m_link = std::make_unique<DriveLink>(m_path);
             m_linkStart = std::chrono::steady_clock::now();
-            m_startStamp = StampDisc();
+            m_looked = false;
             if (const auto greeting = m_link->AwaitGreeting())
                 return Learn(*greeting);
         }
@@ -155,12 +161,20 @@ private:
         return reply ? Learn(*reply) : MCIERR_DEVICE_NOT_READY;
     }
 
-    bool IsStartDue() const
+    bool IsStartDue()
     {
-        if (StampDisc() != m_startStamp)
+        const auto now = std::chrono::steady_clock::now();
+        const ImageStamp stamp = StampDisc();
+        if (now - m_changeStart >= kChangesForgotten ||
+            (stamp == m_seenStamp && now - m_seenTime >= kSettled))
+            m_changeWait = {};
+        if (stamp != m_seenStamp && now - m_changeStart >= m_changeWait) {
+            m_changeStart = now;
+            m_changeWait = m_changeWait == decltype(m_changeWait){} ? kFirstChangeWait : 2 * m_changeWait;
             return true;
+        }
         const auto wait = m_youngDeaths == kYoungDeathsInARow ? kFirstStartWait : kLaterStartWait;
-        return std::chrono::steady_clock::now() - m_linkStart >= wait;
+        return now - m_linkStart >= wait;
     }
 
     // A drive of the machine has nothing to stamp.
@@ -174,6 +188,12 @@ private:
         // A process that replaces a dead one has the same disc until it has looked.
         if (reply.mode == DriveMode::Looking)
             return reply.error;
+        // The image as a living process has seen it, which later processes need not be started for.
+        if (!m_looked || reply.toc != m_state.toc) {
+            m_looked = true;
+            m_seenStamp = StampDisc();
+            m_seenTime = std::chrono::steady_clock::now();
+        }
         if (m_toldPresent && reply.toc != m_state.toc)
             m_owesAbsence = true;
         m_state = reply;
@@ -201,7 +221,14 @@ private:
     const std::string m_dataPath;
     std::unique_ptr<DriveLink> m_link;
     std::chrono::steady_clock::time_point m_linkStart;
-    ImageStamp m_startStamp;
+    // When the poll last started a process for a change of the image, and how long it waits after that
+    // before it starts another for a change.
+    std::chrono::steady_clock::time_point m_changeStart;
+    std::chrono::seconds m_changeWait{};
+    // The image as the last process that looked at it found it, and whether the present one has.
+    ImageStamp m_seenStamp;
+    std::chrono::steady_clock::time_point m_seenTime;
+    bool m_looked = false;
     bool m_lossSeen = false;
     // How many of the last processes died young, one after another.
     int m_youngDeaths = 0;

@@ -199,11 +199,15 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
             << "frames that had been heard were played again";
         EXPECT_GE(Position(), atLoss);
-        EXPECT_EQ(server.CountStreams(), 1);
+        // What is left of the short file may have been played out by the time the streams are
+        // counted on a busy machine.
         if (loss.length < 2s) {
             EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_SUCCESSFUL));
             EXPECT_EQ(Position(), loss.length.count());
+            EXPECT_TRUE(rig::WaitUntil([&] { return server.CountStreams() == 0; }))
+                << "a stream was left on the server";
         } else {
+            EXPECT_EQ(server.CountStreams(), 1);
             EXPECT_EQ(mci::Status(id, MCI_STATUS_MODE).value, MCI_MODE_PLAY);
             EXPECT_THAT(TakeNotices(), IsEmpty());
         }

@@ -113,9 +113,11 @@ protected:
             kill(id, SIGKILL);
     }
 
+    void Start() { m_player.emplace(rig::Arguments{rig::ProgramPath("qvcd")}); }
+
     void Launch()
     {
-        m_player.emplace(rig::Arguments{rig::ProgramPath("qvcd")});
+        Start();
         m_desktop.WaitForWindow("TrivaneCD").Activate();
     }
 
@@ -187,18 +189,22 @@ TEST_P(Qvcd, TellsOnceWhyABrokenImageCannotPlayAndPlaysWhatThereIsOfAShortOne)
     rig::WriteFile("broken.cue", "FILE \"broken.bin\" BINARY\n");
     const rig::CdImage disc = rig::WriteCdImage("disc", {{1}, {2}, {2}});
     std::filesystem::resize_file(disc.binPath, 150 * cdaudio::kSectorBytes);
-    Launch();
+    // The box comes at the first look at the drive after the panel is shown, which on a busy machine
+    // may be before the panel could be given the keyboard; the box then keeps it.
+    Start();
     ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 2; }));
+    m_desktop.WaitForWindow("TrivaneCD").Activate();
     m_desktop.Key("Return");
-    ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }));
+    ASSERT_TRUE(rig::WaitUntil([&] { return m_desktop.CountWindows("TrivaneCD") == 1; }))
+        << "the box did not go, or the broken image was told of again";
 
     m_desktop.WaitForWindow("TrivaneCD").Activate();
     m_desktop.Key("alt+x");
     const auto heard = m_server.WaitForSamples(0, rig::Slice(disc.tracks[1], 900ms, 20ms));
-    EXPECT_TRUE(heard);
+    EXPECT_TRUE(heard) << "what there is of the short image was not played";
     // The second track ends with the data, and the third has none.
     EXPECT_TRUE(m_server.WaitForSilence(heard.value_or(0)));
-    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1);
+    EXPECT_EQ(m_desktop.CountWindows("TrivaneCD"), 1) << "a box came for one of the images";
 }
 
 TEST_P(Qvcd, PlaysOnOverAShortLossOfTheServerAndAgainAfterALongOne)

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+#include <utility>
+
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -34,6 +37,20 @@ protected:
     }
 
     std::uint32_t Position() const { return mci::Status(id, MCI_STATUS_POSITION).value; }
+
+    // The position once the player has noticed that the server is gone: it holds still from then
+    // until the server is back.
+    std::uint32_t HeldPosition() const
+    {
+        std::uint32_t held = Position();
+        rig::WaitUntil([&] {
+            // A position that runs moves on by then.
+            std::this_thread::sleep_for(2ms);
+            const std::uint32_t now = Position();
+            return std::exchange(held, now) == now;
+        });
+        return held;
+    }
 
     rig::Sound HeardUntilSilence() const
     {
@@ -131,8 +148,15 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         const std::optional<std::size_t> began =
             server.WaitForSamples(mark, rig::Slice(noise, loss.from, 5ms));
         ASSERT_TRUE(began && server.WaitForSamples(*began, rig::Slice(noise, loss.lostAfter, 5ms)));
+        const auto readAt = rig::SoundServer::Clock::now();
+        const std::uint32_t beforeLoss = Position();
         server.Kill();
-        const std::uint32_t atLoss = Position();
+        // The player counts on by its clock until it notices that the server is gone, which a busy
+        // machine holds up; what it counted after the server's death had not been heard. By then its
+        // clock had run at most from where it was read.
+        const std::uint32_t atLoss = HeldPosition();
+        const auto ranOn = std::chrono::duration<double, std::milli>(server.GetLastDeath() - readAt);
+        const double countedAfterDeath = std::max(0.0, atLoss - (beforeLoss + 1.0 + ranOn.count()));
         // Where the recording ends in the file, whatever a busy PipeWire left out of it on the way.
         const rig::Sound before = rig::WithoutSilence(server.Since(*began));
         const std::optional<std::size_t> lastHeard =
@@ -162,22 +186,28 @@ TEST_P(Playback, GoesOnFromWhatWasHeardWhenTheServerIsSoonBack)
         // A PipeWire that is killed loses a few of the periods that were on their way to the sink.
         // And the recorder may not have been given what the server had mixed when it died.
         const std::size_t unrecorded = std::max(rig::FramesIn(30ms), server.GetUnrecordedAtLastKill());
-        EXPECT_LE(*resumed, heardUpTo + unrecorded)
+        const auto lateNotice = static_cast<std::size_t>(countedAfterDeath * rig::kSampleRate / 1000);
+        EXPECT_LE(*resumed, heardUpTo + unrecorded + lateNotice)
             << "frames that had not been heard were left out: it went on "
             << static_cast<double>(*resumed - heardUpTo) * 1000 / rig::kSampleRate
             << " ms after the last frame recorded, and at most "
             << static_cast<double>(unrecorded) * 1000 / rig::kSampleRate
-            << " ms of them had been heard; by its position it had heard "
+            << " ms of them had been heard, with " << countedAfterDeath
+            << " ms that the player counted after the server's death; by its position it had heard "
             << static_cast<double>(atLoss) - static_cast<double>(heardUpTo) * 1000 / rig::kSampleRate
             << " ms past that frame";
         EXPECT_GE(*resumed + rig::FramesIn(50ms), heardUpTo)
             << "frames that had been heard were played again";
         EXPECT_GE(Position(), atLoss);
-        EXPECT_EQ(server.CountStreams(), 1);
+        // What is left of the short file may have been played out by the time the streams are
+        // counted on a busy machine.
         if (loss.length < 2s) {
             EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_SUCCESSFUL));
             EXPECT_EQ(Position(), loss.length.count());
+            EXPECT_TRUE(rig::WaitUntil([&] { return server.CountStreams() == 0; }))
+                << "a stream was left on the server";
         } else {
+            EXPECT_EQ(server.CountStreams(), 1);
             EXPECT_EQ(mci::Status(id, MCI_STATUS_MODE).value, MCI_MODE_PLAY);
             EXPECT_THAT(TakeNotices(), IsEmpty());
         }

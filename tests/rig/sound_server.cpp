@@ -209,6 +209,8 @@ void SoundServer::Kill()
     while (!m_server.empty())
         m_server.pop_back();
     const Clock::time_point death = Clock::now();
+    if (running)
+        m_died = death;
     if (!m_recorder)
         return;
     m_recorder->Signal(SIGKILL);

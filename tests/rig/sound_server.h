@@ -62,6 +62,8 @@ public:
     // recording: they were still on their way to the recorder, which a busy machine holds up. A
     // player that had them heard by the server's clock played them.
     std::size_t GetUnrecordedAtLastKill() const { return m_unrecorded; }
+    // When the last kill had ended the server: by then no client could be heard.
+    Clock::time_point GetLastDeath() const { return m_died; }
 
     // The number of playback streams that are open on the server.
     int CountStreams() const;
@@ -108,6 +110,7 @@ private:
     std::thread m_reader;
     // When a running server was last killed, and how long it then stayed away.
     Clock::time_point m_killed;
+    Clock::time_point m_died;
     std::chrono::milliseconds m_lastAbsence{0};
     std::size_t m_unrecorded = 0;
 

@@ -219,6 +219,19 @@ TEST(Limiter, TheMusicAfterALoudMomentIsNotHeldDown)
     }
 }
 
+// Loud hits some way apart over a steady passage are a beat, which the gain holds nearly still through.
+// A gain that climbs back quickly between them falls again at each, and the music is heard pumping.
+TEST(Limiter, TheGainHoldsNearlyStillThroughLoudHitsSomeWayApart)
+{
+    std::vector<Frame> tone = Tone({{2, 1.5, 1.5}});
+    for (int hit = 0; hit < 8; ++hit) {
+        const std::vector<Frame> beat = Tone({{0.03, 3.4, 3.4}, {0.57, 1.5, 1.5}});
+        tone.insert(tone.end(), beat.begin(), beat.end());
+    }
+    const Swings swings = Measure(tone, Limit(tone));
+    EXPECT_LE(swings.At(0.5), 1.5) << "dB that the gain swings by in half of the half seconds";
+}
+
 INSTANTIATE_TEST_SUITE_P(, LimiterOn, testing::ValuesIn(sound_fonts::kSoundFonts),
                          [](const auto& font) { return std::filesystem::path(font.param).stem().string(); });
 

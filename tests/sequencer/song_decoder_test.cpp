@@ -15,6 +15,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <thread>
 
 using namespace midi_file;
 using namespace sequencer;
@@ -26,6 +27,8 @@ constexpr int kRate = 44100;
 // 70 dB down.
 constexpr double kSilence = 3e-4;
 constexpr double kSound = 5e-3;
+// Longer than the limiter's warm-up, after which a seek no longer follows the last one.
+constexpr auto kSeeksApart = std::chrono::milliseconds(600);
 
 // The left channel.
 struct Sound {
@@ -254,8 +257,10 @@ TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
 {
     const auto decoder = OpenFile(songs::Beat());
     const std::vector<float> straight = PlayBoth(*decoder);
-    // At the start of a bar, where no note is held that a seek would strike afresh.
+    // At the start of a bar, where no note is held that a seek would strike afresh; and each a while
+    // after the last, as a listener's seeks are, and not one after another.
     for (const int from : {2000, 4000, 6000}) {
+        std::this_thread::sleep_for(kSeeksApart);
         const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(from), 500);
         const auto compare = [&](int begin, int end) {
             const auto at = [](int milliseconds) {
@@ -267,6 +272,43 @@ TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
         EXPECT_LE(compare(0, 50), 3) << "dB louder than played through, over the first 50 ms from " << from;
         EXPECT_LE(compare(50, 500), 1.5) << "dB louder than played through, 50 to 500 ms from " << from;
     }
+}
+
+// Each seek lets the limiter hear the half second before it. Seeks that come one after another, as
+// when a key is held down, and a resume from what was heard, would each be heard that much later.
+TEST_P(SongDecoderOn, QuickSeeksAndAResumeDoNotWarmTheLimiterUpAgain)
+{
+    constexpr std::uint64_t kWarmUpFrames = kRate / 2;
+    // What a seek costs without one: the synthesiser renders a little as it resets.
+    constexpr std::uint64_t kSeekFrames = kWarmUpFrames / 10;
+    const auto decoder = OpenFile(songs::Beat());
+    ASSERT_EQ(decoder->Cue(0), 0U);
+    std::uint64_t start = Synth::CountFramesRendered();
+    const auto begun = std::chrono::steady_clock::now();
+    constexpr int kSeeks = 20;
+    for (int seek = 1; seek <= kSeeks; ++seek)
+        ASSERT_EQ(decoder->Cue(static_cast<std::uint32_t>(1000 + 250 * seek)), 0U);
+    // On a busy machine they may be further apart than a warm-up, which then comes again.
+    const auto elapsed = std::chrono::steady_clock::now() - begun;
+    const auto warmUps = 1 + static_cast<std::uint64_t>(elapsed / kSeeksApart);
+    EXPECT_LE(Synth::CountFramesRendered() - start, warmUps * kWarmUpFrames + kSeeks * kSeekFrames)
+        << "frames rendered for " << kSeeks << " seeks within "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
+        << " ms: each warms the limiter up again";
+
+    // As a pause and a resume, or Stop and Play, long after: the limiter has just heard the song there.
+    std::this_thread::sleep_for(kSeeksApart);
+    PlayBoth(*decoder, 0, 300);
+    std::this_thread::sleep_for(kSeeksApart);
+    start = Synth::CountFramesRendered();
+    ASSERT_EQ(decoder->Cue(200), 0U);
+    EXPECT_LE(Synth::CountFramesRendered() - start, kSeekFrames)
+        << "frames rendered to resume from what the limiter has heard";
+    // Elsewhere, it hears the half second before the seek.
+    std::this_thread::sleep_for(kSeeksApart);
+    start = Synth::CountFramesRendered();
+    ASSERT_EQ(decoder->Cue(4000), 0U);
+    EXPECT_GE(Synth::CountFramesRendered() - start, kWarmUpFrames) << "frames rendered to seek elsewhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),

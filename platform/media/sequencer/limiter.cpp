@@ -25,9 +25,12 @@ constexpr double kSlowestRiseDecibelsPerSecond = 1;
 // loudest moment of the second, and that moment was no beat (nothing nearly as loud came some moments
 // before it) or the beat has stopped, the gain is held only so far under what they need, and rises to
 // it quickly: the music after one loud hit or at the end of a loud passage is then not heard sinking.
+// After a beat it rises less quickly, since a beat that seems to have stopped may only be pausing, and a
+// gain that had climbed far would fall back at its next hit, which is heard as the music pumping.
 constexpr double kRecentSeconds = 0.2;
 constexpr double kRecentDecibels = 3;
 constexpr double kRecentRiseSeconds = 0.1;
+constexpr double kRecentBeatRiseSeconds = 0.25;
 // A beat has stopped when nothing nearly as loud as its loudest has come for so long.
 constexpr double kBeatSeconds = 0.5;
 // The gain that a frame allows, even a silent one, is not remembered as more than 60 dB.
@@ -141,14 +144,16 @@ float Limiter::FollowLowest()
     const float remembered =
         m_lowest.empty() ? m_blockLowest : std::min(m_lowest.front().gain, m_blockLowest);
     const float recent = m_recent.empty() ? m_blockLowest : std::min(m_recent.front().gain, m_blockLowest);
+    const bool beat = Recurs();
     const bool quieter =
-        remembered < recent * m_recentShare && (!Recurs() || m_taken > m_lastLoud + m_beatFrames);
+        remembered < recent * m_recentShare && (!beat || m_taken > m_lastLoud + m_beatFrames);
     const float allowed = std::min(1.0F, quieter ? recent * m_recentShare : remembered);
     float gain = m_gain;
     if (gain < allowed) {
         const double below = 20 * std::log10(double{allowed} / gain);
         const double rise =
-            std::max(kSlowestRiseDecibelsPerSecond, below / (quieter                  ? kRecentRiseSeconds
+            std::max(kSlowestRiseDecibelsPerSecond, below / (quieter && beat          ? kRecentBeatRiseSeconds
+                                                             : quieter                ? kRecentRiseSeconds
                                                              : below > kQuietDecibels ? kQuietRiseSeconds
                                                                                       : kRiseSeconds)) /
             m_rate;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,12 @@ constexpr std::size_t kEventsPerRead = 1024;
 // How much of a song the limiter hears before a seek: half of what it remembers, which brings its gain
 // within a decibel or two of what the song played through would have, at a few milliseconds' cost.
 constexpr Time kWarmUp = milliseconds(500);
+// A seek this soon after the last one, as when a key is held down, keeps the limiter as the last left
+// it rather than paying for its warm-up again, so that the seeks are heard at once.
+constexpr std::chrono::steady_clock::duration kSoonAfter = kWarmUp;
+// A resume from a pause, or Play after Stop, goes on from what was heard, which is behind what the
+// limiter last took in by about the second that the sound server is read ahead.
+constexpr Time kHeardBehind = milliseconds(2000);
 
 using Channels = std::bitset<kChannelCount>;
 
@@ -75,12 +82,26 @@ public:
         if (!AcquireSynth())
             return MCIERR_NO_SOUNDFONT;
         const Time time = milliseconds(from);
-        m_limiter.Reset();
-        const Time warmFrom = std::max(Time{0}, time - kWarmUp);
-        if (warmFrom < time) {
-            ChaseTo(warmFrom);
-            WarmLimiter(ToFrames(time));
+        const auto now = std::chrono::steady_clock::now();
+        const std::uint64_t frame = ToFrames(time);
+        // The limiter is kept as it is where it has just heard the song up to here, as at a resume, or
+        // where a seek came a moment ago, which another warm-up would only delay.
+        const bool same = m_limiterSoundFont == m_synth->GetSoundFont();
+        const bool heard =
+            same && m_heardFrom <= frame && frame <= m_frame && m_frame - frame <= ToFrames(kHeardBehind);
+        if (!heard && !(same && now - m_lastCue < kSoonAfter)) {
+            m_limiter.Reset();
+            const Time warmFrom = std::max(Time{0}, time - kWarmUp);
+            m_heardFrom = ToFrames(warmFrom);
+            if (warmFrom < time) {
+                ChaseTo(warmFrom);
+                WarmLimiter(frame);
+            }
+        } else if (!heard) {
+            m_heardFrom = frame;
         }
+        m_limiterSoundFont = m_synth->GetSoundFont();
+        m_lastCue = now;
         ChaseTo(time);
         return 0;
     }
@@ -231,6 +252,11 @@ private:
     const Channels m_playedAsReset;
     std::unique_ptr<Synth> m_synth;
     Limiter m_limiter{Synth::kRate};
+    // What the limiter has heard since it was last reset: from this frame of the song up to m_frame, with
+    // the synthesiser of this SoundFont, and when it was last cued. Empty before the first cue.
+    std::uint64_t m_heardFrom = 0;
+    std::string m_limiterSoundFont;
+    std::chrono::steady_clock::time_point m_lastCue;
     std::size_t m_next = 0;
     // Of the next frame rendered, which is ahead of the next one read by the limiter's delay.
     std::uint64_t m_frame = 0;

@@ -3,6 +3,7 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <array>
+#include <atomic>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ constexpr int kOutOfReach = 1 << 14;
 
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
+
+std::atomic<std::uint64_t> g_framesRendered;
 
 fluid_settings_t* NewSettings()
 {
@@ -188,11 +191,17 @@ void Synth::ReleaseNotes()
     }
 }
 
+std::uint64_t Synth::CountFramesRendered()
+{
+    return g_framesRendered.load(std::memory_order_relaxed);
+}
+
 void Synth::Render(std::span<Frame> frames)
 {
     fluid_synth_write_float(m_synth.get(), static_cast<int>(frames.size()), frames.data(), 0, 2,
                             frames.data(), 1, 2);
     m_framesIntoBlock = (m_framesIntoBlock + frames.size()) % kBlockFrames;
+    g_framesRendered.fetch_add(frames.size(), std::memory_order_relaxed);
 }
 
 } // namespace sequencer

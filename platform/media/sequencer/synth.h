@@ -38,6 +38,8 @@ public:
     void ReleaseNotes();
     // As the synthesiser gives it, which a dense song takes well past full scale.
     void Render(std::span<Frame> frames);
+    // By every synthesiser of this process, since it started.
+    static std::uint64_t CountFramesRendered();
 
 private:
     // A bank and a program.

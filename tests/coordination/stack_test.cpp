@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 using rig::WaitUntil;
@@ -404,6 +405,33 @@ TEST_P(HeldBackPanel, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
     };
     EXPECT_TRUE(WaitUntil(above)) << "bottom to top " << stacking() << " (K the other program's window, "
                                   << "W the held-back panel, B its box)";
+}
+
+// A held-back panel that the window manager restores, as a task list asks it to, gives its box the
+// keyboard, whether or not the window manager gives it to a window that cannot take it.
+TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    for (int round = 0; round < 2; ++round) {
+        midi.Activate();
+        rig::Run({"xdotool", "windowminimize", wave.id});
+        ASSERT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the panel was not minimised";
+        // A player takes in what the window manager did once its own change has settled, 300 ms on:
+        // a restore sooner than that is not seen as one.
+        std::this_thread::sleep_for(500ms);
+        rig::Run({"xdotool", "windowactivate", wave.id});
+        ASSERT_TRUE(WaitUntil([&] { return !wave.IsMinimized(); })) << "the panel was not restored";
+        const auto holder = [&] {
+            return box.IsActive()    ? "its box"
+                   : wave.IsActive() ? "the panel"
+                   : midi.IsActive() ? "QVMIDI"
+                                     : "none";
+        };
+        EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
+            << "restoring the held-back panel left the keyboard with " << holder() << " (round " << round
+            << ")";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,

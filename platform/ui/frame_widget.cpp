@@ -27,7 +27,7 @@ void WatchPresses()
     static const bool watching = [] {
         x11::WatchPresses([](std::uint32_t window) {
             if (auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window)))
-                frame->OnPress();
+                frame->ActivateDialog();
         });
         return true;
     }();
@@ -104,8 +104,10 @@ CWnd* FrameWidget::HeldBackBy(const WindowState& state)
 // is awaited. Only a click does: were every activation passed on, the window manager's own switching
 // would find the window next to its dialog each time, and never get past the pair to the other
 // programs. The window manager activates the clicked window before the press arrives, so the dialog
-// is activated after it.
-void FrameWidget::OnPress() const
+// is activated after it. A window that the window manager restores, as a task list asks it to, is
+// wanted too: IceWM does not give the keyboard to a window that cannot take it, so its dialog is
+// activated in the same way.
+void FrameWidget::ActivateDialog() const
 {
     const WindowState* const state = FindState(m_window);
     const CWnd* const dialog = state && !GetLoopDriver() ? HeldBackBy(*state) : nullptr;
@@ -133,6 +135,8 @@ void FrameWidget::FollowWindowManager()
         // A dialog goes and comes with its owner.
         if (m_window == MainWindow())
             state->object->PostMessage(WM_SYSCOMMAND, isMinimized() ? SC_MINIMIZE : SC_RESTORE);
+        if (!isMinimized())
+            ActivateDialog();
     } else if (!state->minimized) {
         state->rect = Rect::At(FromQt(geometry().topLeft()), state->rect.GetSize());
         Publish(*state);

@@ -14,8 +14,9 @@ public:
     // The program has just moved, shown or minimized the window. The window manager's reports lag
     // behind that, so for a moment they are not taken for the user's doing.
     void ExpectReports();
-    // A mouse button was pressed on the window, which the toolkit may keep from the widget.
-    void OnPress() const;
+    // A mouse button was pressed on the window, which the toolkit may keep from the widget: a window
+    // that a dialog holds back activates the dialog.
+    void ActivateDialog() const;
 
 private:
     bool event(QEvent* event) override;

@@ -75,10 +75,20 @@ void ApplyTablePlacement(WindowState& state, bool raise)
         state.object->ShowWindow(SW_HIDE);
     if (placement->rect != state.rect)
         state.object->MoveWindow(placement->rect.TopLeft());
+    if (!raise || !state.visible)
+        return;
     // IceWM takes a raise for a wish for the keyboard, and its switching would then stop at a window
-    // that its dialog holds back, which cannot take it. Such a window stays where it is.
-    if (raise && state.visible && state.enabled)
-        state.widget->raise();
+    // that its dialog holds back, which cannot take it. Its dialog is raised in its place, and the
+    // window is put directly under the dialog. Openbox brings the window up with its dialog but puts
+    // it lower when so asked, so the dialog is raised once more, and then takes the window with it.
+    CWnd& popup = state.object->GetLastActivePopup();
+    const WindowState* const dialog = state.enabled ? nullptr : FindState(popup.GetSafeHwnd());
+    if (!dialog || dialog == &state || !dialog->widget)
+        return state.widget->raise();
+    dialog->widget->raise();
+    x11::PlaceBelow(static_cast<std::uint32_t>(state.widget->internalWinId()),
+                    static_cast<std::uint32_t>(dialog->widget->internalWinId()));
+    dialog->widget->raise();
 }
 
 void SetActive(WindowState& state, bool active)

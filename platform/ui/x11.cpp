@@ -124,20 +124,38 @@ bool IsLeftButtonDown()
     return pointer && (pointer->mask & XCB_BUTTON_MASK_1);
 }
 
-void Activate(std::uint32_t window)
+namespace {
+
+// Asks the window manager for something done to a window, as a task list or a pager asks.
+void AskWindowManager(std::uint32_t window, const char* request, std::uint32_t first = 0,
+                      std::uint32_t second = 0)
 {
-    if (!Connection())
-        return;
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = Atom("_NET_ACTIVE_WINDOW");
-    request.data.data32[0] = kFromTaskList;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(request);
+    message.data.data32[0] = kFromTaskList;
+    message.data.data32[1] = first;
+    message.data.data32[2] = second;
     xcb_send_event(Connection(), false, Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(Connection());
+}
+
+} // namespace
+
+void Activate(std::uint32_t window)
+{
+    if (Connection())
+        AskWindowManager(window, "_NET_ACTIVE_WINDOW");
+}
+
+void PlaceBelow(std::uint32_t window, std::uint32_t above)
+{
+    if (Connection() && window != 0 && above != 0)
+        AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
 }
 
 void TakeKeyboard(std::uint32_t window, bool takes)

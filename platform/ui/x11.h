@@ -19,6 +19,8 @@ bool IsLeftButtonDown();
 // Asks as a task list does, which window managers do not take for a theft of the focus.
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
+// Asks that the window be put directly under another one, which is not a wish for the keyboard.
+void PlaceBelow(std::uint32_t window, std::uint32_t above);
 // Tells the window manager whether the window takes the keyboard. One that does not is passed over
 // by the window manager's own switching, and a click on it leaves the keyboard where it is.
 void TakeKeyboard(std::uint32_t window, bool takes);

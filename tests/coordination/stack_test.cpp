@@ -3,11 +3,15 @@
 #include "tests/rig/sandbox.h"
 #include "tests/rig/sound_server.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <deque>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 using rig::WaitUntil;
@@ -218,6 +222,22 @@ protected:
     rig::Desktop desktop{GetParam()};
     Controller control;
     std::deque<rig::Process> players;
+
+    // QVMIDI, then QVWAV, held back by the box that a damaged file brings up: the MIDI panel, the
+    // Wave panel and its box, the box active.
+    std::array<Window, 3> StartHeldBack()
+    {
+        players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+        const Window midi = desktop.WaitForWindow("TrivaneMIDI");
+        const std::string damaged = rig::WriteFile("damaged.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+        players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), damaged});
+        const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+        EXPECT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; }))
+            << "QVWAV shows no box";
+        const Window box = desktop.FindWindow("TrivaneWave").value_or(wave);
+        EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }));
+        return {midi, wave, box};
+    }
 };
 
 // A box that a player shows holds its panel back. The window manager's own switching passes the panel
@@ -225,14 +245,8 @@ protected:
 // the panel gives the box the keyboard.
 TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyboard)
 {
-    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
-    const Window midi = desktop.WaitForWindow("TrivaneMIDI");
-    const std::string damaged = rig::WriteFile("damaged.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
-    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), damaged});
-    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
-    ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; }));
-    const Window box = *desktop.FindWindow("TrivaneWave");
-    ASSERT_TRUE(WaitUntil([&] { return box.IsActive(); }));
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
 
     // What six single Alt+Tabs from the box reach: M for QVMIDI, W for QVWAV's panel, B for its box.
     // A panel that the switching stops at keeps the keyboard from going on, or, were it to pass it on
@@ -346,6 +360,77 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         desktop.Click(panels[each].At(kBackground), rig::MouseButton::WheelDown);
         EXPECT_TRUE(keeps(boxes.back())) << "a turn of the wheel over " << programs[each].second
                                          << "'s panel took the keyboard to " << holder();
+    }
+}
+
+// When another player brings the column up, a held-back panel comes up with it, its box above it:
+// neither is left under a window of another program.
+TEST_P(HeldBackPanel, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(control("getplayerorder"), "ok");
+    ASSERT_EQ(control("arrangeplayer"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return midi.GetRect().left == wave.GetRect().left; }))
+        << "the players were not stacked";
+
+    const Rect panel = wave.GetRect();
+    players.emplace_back(
+        rig::Arguments{"xclock", "-geometry",
+                       "300x50+" + std::to_string(panel.left + 100) + "+" + std::to_string(panel.top + 10)});
+    const Window clock = desktop.WaitForWindow("xclock");
+    // Bottom to top, as the window manager stacks them.
+    const auto stacking = [&] {
+        std::string order;
+        std::string listed = rig::Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
+        std::ranges::replace(listed, ',', ' ');
+        std::istringstream words(listed);
+        for (std::string word; words >> word;) {
+            if (!word.starts_with("0x"))
+                continue;
+            const std::string id = std::to_string(std::stoul(word, nullptr, 16));
+            for (const auto& [window, name] :
+                 {std::pair{&midi, 'M'}, {&wave, 'W'}, {&box, 'B'}, {&clock, 'K'}})
+                if (window->id == id)
+                    order += name;
+        }
+        return order;
+    };
+    rig::Run({"xdotool", "windowactivate", clock.id});
+    ASSERT_TRUE(WaitUntil([&] { return stacking().ends_with('K'); })) << "the clock was not raised";
+    desktop.Click(midi.At(kBackground));
+    const auto above = [&] {
+        const std::string order = stacking();
+        return order.find('K') < order.find('W') && order.find('W') < order.find('B');
+    };
+    EXPECT_TRUE(WaitUntil(above)) << "bottom to top " << stacking() << " (K the other program's window, "
+                                  << "W the held-back panel, B its box)";
+}
+
+// A held-back panel that the window manager restores, as a task list asks it to, gives its box the
+// keyboard, whether or not the window manager gives it to a window that cannot take it.
+TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    for (int round = 0; round < 2; ++round) {
+        midi.Activate();
+        rig::Run({"xdotool", "windowminimize", wave.id});
+        ASSERT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the panel was not minimised";
+        // A player takes in what the window manager did once its own change has settled, 300 ms on:
+        // a restore sooner than that is not seen as one.
+        std::this_thread::sleep_for(500ms);
+        rig::Run({"xdotool", "windowactivate", wave.id});
+        ASSERT_TRUE(WaitUntil([&] { return !wave.IsMinimized(); })) << "the panel was not restored";
+        const auto holder = [&] {
+            return box.IsActive()    ? "its box"
+                   : wave.IsActive() ? "the panel"
+                   : midi.IsActive() ? "QVMIDI"
+                                     : "none";
+        };
+        EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
+            << "restoring the held-back panel left the keyboard with " << holder() << " (round " << round
+            << ")";
     }
 }
 

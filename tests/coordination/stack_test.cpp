@@ -260,7 +260,12 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
         for (int press = 0; press < 6; ++press) {
             const auto before = active();
             desktop.Key("alt+Tab");
-            WaitUntil([&] { return active() != before; });
+            // A busy window manager may take the Tab and grab the keyboard only after the release of
+            // Alt has gone by, and then goes on choosing until Alt is released again.
+            if (!WaitUntil([&] { return active() != before; }, 2s)) {
+                desktop.Key("alt");
+                WaitUntil([&] { return active() != before; });
+            }
             // A window that passes its activation on does so at once.
             const auto first = active();
             WaitUntil([&] { return active() != first; }, 300ms);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <utility>
 
 namespace cdaudio {
@@ -30,6 +31,9 @@ constexpr std::chrono::seconds kLaterStartWait{10};
 constexpr std::chrono::seconds kFirstChangeWait{2};
 constexpr std::chrono::seconds kSettled{1};
 constexpr std::chrono::seconds kChangesForgotten{20};
+// Whatever comes, the poll starts none once so many processes have been started in a while.
+constexpr int kMostStartsInAWhile = 6;
+constexpr std::chrono::seconds kWhile{20};
 
 Msf ToMsf(Sector length)
 {
@@ -67,6 +71,7 @@ public:
         for (int attempt = 0; attempt < attempts && (!m_link || m_link->IsLost()); ++attempt) {
             m_link = std::make_unique<DriveLink>(m_path);
             m_linkStart = std::chrono::steady_clock::now();
+            m_starts.push_back(m_linkStart);
             m_looked = false;
             if (const auto greeting = m_link->AwaitGreeting())
                 return Learn(*greeting);
@@ -164,6 +169,10 @@ private:
     bool IsStartDue()
     {
         const auto now = std::chrono::steady_clock::now();
+        while (!m_starts.empty() && now - m_starts.front() >= kWhile)
+            m_starts.pop_front();
+        if (std::ssize(m_starts) >= kMostStartsInAWhile)
+            return false;
         const ImageStamp stamp = StampDisc();
         if (now - m_changeStart >= kChangesForgotten ||
             (stamp == m_seenStamp && now - m_seenTime >= kSettled))
@@ -223,6 +232,8 @@ private:
     std::chrono::steady_clock::time_point m_linkStart;
     // When the poll last started a process for a change of the image, and how long it waits after that
     // before it starts another for a change.
+    // When the processes of the last while were started, the first first.
+    std::deque<std::chrono::steady_clock::time_point> m_starts;
     std::chrono::steady_clock::time_point m_changeStart;
     std::chrono::seconds m_changeWait{};
     // The image as the last process that looked at it found it, and whether the present one has.

@@ -91,13 +91,6 @@ bool FrameWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// The dialog or box that holds a window back: the window's modal one, which has disabled it.
-CWnd* FrameWidget::HeldBackBy(const WindowState& state)
-{
-    CWnd& popup = state.object->GetLastActivePopup();
-    return state.enabled || &popup == state.object ? nullptr : &popup;
-}
-
 // A window that a dialog holds back is never the active one, whoever gives it the keyboard: its
 // activation would tell the player that it is in use, and a stacked player then brings up every
 // player's box. A click on it activates its own dialog, so that the keyboard goes where the answer

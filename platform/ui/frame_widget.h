@@ -14,15 +14,14 @@ public:
     // The program has just moved, shown or minimized the window. The window manager's reports lag
     // behind that, so for a moment they are not taken for the user's doing.
     void ExpectReports();
-    // A mouse button was pressed on the window, which the toolkit may keep from the widget: a window
-    // that a dialog holds back activates the dialog.
+    // A window that a dialog holds back activates the dialog: a mouse button was pressed on it, which
+    // the toolkit may keep from the widget, or the window manager has restored it.
     void ActivateDialog() const;
 
 private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void FollowWindowManager();
-    static CWnd* HeldBackBy(const WindowState& state);
 
     WindowHandle m_window;
     QTimer m_settling;

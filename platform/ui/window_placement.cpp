@@ -81,14 +81,20 @@ void ApplyTablePlacement(WindowState& state, bool raise)
     // that its dialog holds back, which cannot take it. Its dialog is raised in its place, and the
     // window is put directly under the dialog. Openbox brings the window up with its dialog but puts
     // it lower when so asked, so the dialog is raised once more, and then takes the window with it.
-    CWnd& popup = state.object->GetLastActivePopup();
-    const WindowState* const dialog = state.enabled ? nullptr : FindState(popup.GetSafeHwnd());
-    if (!dialog || dialog == &state || !dialog->widget)
+    const CWnd* const holder = HeldBackBy(state);
+    const WindowState* const dialog = holder ? FindState(holder->GetSafeHwnd()) : nullptr;
+    if (!dialog || !dialog->widget)
         return state.widget->raise();
     dialog->widget->raise();
     x11::PlaceBelow(static_cast<std::uint32_t>(state.widget->internalWinId()),
                     static_cast<std::uint32_t>(dialog->widget->internalWinId()));
     dialog->widget->raise();
+}
+
+CWnd* HeldBackBy(const WindowState& state)
+{
+    CWnd& popup = state.object->GetLastActivePopup();
+    return state.enabled || &popup == state.object ? nullptr : &popup;
 }
 
 void SetActive(WindowState& state, bool active)

@@ -73,6 +73,8 @@ WindowHandle& MainWindow();
 // Tells the window table where the window is.
 void Publish(const WindowState& state);
 void ApplyTablePlacement(WindowState& state, bool raise);
+// The dialog or box that holds a top-level window back: its modal one, which has disabled it.
+CWnd* HeldBackBy(const WindowState& state);
 void SetActive(WindowState& state, bool active);
 void SetFocusTo(WindowState& topLevel, WindowState* control);
 // Takes the capture and the focus from a window that can no longer have them.

@@ -230,10 +230,10 @@ private:
     const std::string m_dataPath;
     std::unique_ptr<DriveLink> m_link;
     std::chrono::steady_clock::time_point m_linkStart;
-    // When the poll last started a process for a change of the image, and how long it waits after that
-    // before it starts another for a change.
     // When the processes of the last while were started, the first first.
     std::deque<std::chrono::steady_clock::time_point> m_starts;
+    // When the poll last started a process for a change of the image, and how long it waits after that
+    // before it starts another for a change.
     std::chrono::steady_clock::time_point m_changeStart;
     std::chrono::seconds m_changeWait{};
     // The image as the last process that looked at it found it, and whether the present one has.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/media/cd_drives.h"
-
 #include <string>
 #include <sys/stat.h>
 #include <tuple>

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <fstream>
@@ -27,7 +28,7 @@ constexpr int kRate = 44100;
 // 70 dB down.
 constexpr double kSilence = 3e-4;
 constexpr double kSound = 5e-3;
-// Longer than the limiter's warm-up, after which a seek no longer follows the last one.
+// Further apart than seeks that follow one another, as when a key is held down.
 constexpr auto kSeeksApart = std::chrono::milliseconds(600);
 
 // The left channel.
@@ -251,36 +252,63 @@ TEST_P(SongDecoderOn, AnOrdinarySongIsPlayedLoud)
     EXPECT_GE(GetRms(std::span(sparse).first(2 * songs::kLength * kRate / 1000)), -24);
 }
 
+// Drums alone, of which a seek strikes nothing afresh: a loud beat, and every three seconds a hit far
+// louder, after which the song played through stays turned down for the second that the limiter
+// remembers it.
+std::string AccentedBeat()
+{
+    songs::Track drums;
+    drums.Set(songs::kDrums, songs::kVolume, 127);
+    drums.Set(songs::kDrums, songs::kExpression, 127);
+    constexpr int kLowTom = 41;
+    constexpr std::array kAccent{songs::kCrash, 43, 45, 47, 48, 50, 39, 57, 35, 52, 55};
+    for (std::uint32_t time = 0; time < songs::kLength; time += 100) {
+        for (const int key : {songs::kKick, songs::kSnare, kLowTom})
+            drums.Sound(songs::kDrums, key, 127, time, 100);
+        if (time % 3000 == 1700) {
+            for (const int key : kAccent)
+                drums.Sound(songs::kDrums, key, 127, time, 100);
+        }
+    }
+    return File({drums.Bytes()}, 0);
+}
+
 // A limiter that starts afresh at a seek lets a loud passage in at full gain, and then sinks: the
-// music swells at every seek and falls back within the second.
+// music swells at every seek and falls back within the second. One that has heard too little before
+// the seek lets it in louder until what it missed would have been forgotten.
 TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
 {
-    const auto decoder = OpenFile(songs::Beat());
-    const std::vector<float> straight = PlayBoth(*decoder);
-    // At the start of a bar, where no note is held that a seek would strike afresh; and each a while
-    // after the last, as a listener's seeks are, and not one after another.
-    for (const int from : {2000, 4000, 6000}) {
-        std::this_thread::sleep_for(kSeeksApart);
-        const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(from), 500);
-        const auto compare = [&](int begin, int end) {
-            const auto at = [](int milliseconds) {
-                return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+    // Of the beat, at the start of a bar, where no note is held that a seek would strike afresh; of
+    // the accents, most of a second after one. Each a while after the last, as a listener's seeks
+    // are, and not one after another.
+    for (const auto& [song, places] : {std::pair{songs::Beat(), std::vector{2000, 4000, 6000}},
+                                       std::pair{AccentedBeat(), std::vector{2300, 2500, 5400, 5600}}}) {
+        const auto decoder = OpenFile(song);
+        const std::vector<float> straight = PlayBoth(*decoder);
+        for (const int from : places) {
+            std::this_thread::sleep_for(kSeeksApart);
+            const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(from), 500);
+            const auto compare = [&](int begin, int end) {
+                const auto at = [](int milliseconds) {
+                    return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+                };
+                return GetRms(std::span(sought).subspan(at(begin), at(end) - at(begin))) -
+                       GetRms(std::span(straight).subspan(at(from + begin), at(end) - at(begin)));
             };
-            return GetRms(std::span(sought).subspan(at(begin), at(end) - at(begin))) -
-                   GetRms(std::span(straight).subspan(at(from + begin), at(end) - at(begin)));
-        };
-        EXPECT_LE(compare(0, 50), 3) << "dB louder than played through, over the first 50 ms from " << from;
-        EXPECT_LE(compare(50, 500), 1.5) << "dB louder than played through, 50 to 500 ms from " << from;
+            EXPECT_LE(compare(0, 50), 3)
+                << "dB louder than played through, over the first 50 ms from " << from;
+            EXPECT_LE(compare(50, 500), 1.5) << "dB louder than played through, 50 to 500 ms from " << from;
+        }
     }
 }
 
-// Each seek lets the limiter hear the half second before it. Seeks that come one after another, as
+// Each seek lets the limiter hear the second before it. Seeks that come one after another, as
 // when a key is held down, and a resume from what was heard, would each be heard that much later.
 TEST_P(SongDecoderOn, QuickSeeksAndAResumeDoNotWarmTheLimiterUpAgain)
 {
-    constexpr std::uint64_t kWarmUpFrames = kRate / 2;
+    constexpr std::uint64_t kWarmUpFrames = kRate;
     // What a seek costs without one: the synthesiser renders a little as it resets.
-    constexpr std::uint64_t kSeekFrames = kWarmUpFrames / 10;
+    constexpr std::uint64_t kSeekFrames = kRate / 20;
     const auto decoder = OpenFile(songs::Beat());
     ASSERT_EQ(decoder->Cue(0), 0U);
     std::uint64_t start = Synth::CountFramesRendered();
@@ -304,7 +332,7 @@ TEST_P(SongDecoderOn, QuickSeeksAndAResumeDoNotWarmTheLimiterUpAgain)
     ASSERT_EQ(decoder->Cue(200), 0U);
     EXPECT_LE(Synth::CountFramesRendered() - start, kSeekFrames)
         << "frames rendered to resume from what the limiter has heard";
-    // Elsewhere, it hears the half second before the seek.
+    // Elsewhere, it hears the second before the seek.
     std::this_thread::sleep_for(kSeeksApart);
     start = Synth::CountFramesRendered();
     ASSERT_EQ(decoder->Cue(4000), 0U);

@@ -24,12 +24,12 @@ constexpr float kInaudible = 1e-4F;
 constexpr std::size_t kEventsPerBlock = 64;
 constexpr std::size_t kEventsPerRead = 1024;
 
-// How much of a song the limiter hears before a seek: half of what it remembers, which brings its gain
-// within a decibel or two of what the song played through would have, at a few milliseconds' cost.
-constexpr Time kWarmUp = milliseconds(500);
+// How much of a song the limiter hears before a seek: all that it remembers, so that a loud moment up
+// to a second before the seek holds the gain down after it as it would in the song played through.
+constexpr Time kWarmUp = milliseconds(1000);
 // A seek this soon after the last one, as when a key is held down, keeps the limiter as the last left
 // it rather than paying for its warm-up again, so that the seeks are heard at once.
-constexpr std::chrono::steady_clock::duration kSoonAfter = kWarmUp;
+constexpr std::chrono::steady_clock::duration kSoonAfter = milliseconds(500);
 // A resume from a pause, or Play after Stop, goes on from what was heard, which is behind what the
 // limiter last took in by about the second that the sound server is read ahead.
 constexpr Time kHeardBehind = milliseconds(2000);

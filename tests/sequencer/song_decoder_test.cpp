@@ -254,7 +254,7 @@ TEST_P(SongDecoderOn, AnOrdinarySongIsPlayedLoud)
 
 // Drums alone, of which a seek strikes nothing afresh: a loud beat, and every three seconds a hit far
 // louder, after which the song played through stays turned down for the second that the limiter
-// remembers it.
+// remembers it, and then comes back up over the next.
 std::string AccentedBeat()
 {
     songs::Track drums;
@@ -279,15 +279,15 @@ std::string AccentedBeat()
 TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
 {
     // Of the beat, at the start of a bar, where no note is held that a seek would strike afresh; of
-    // the accents, most of a second after one. Each a while after the last, as a listener's seeks
-    // are, and not one after another.
-    for (const auto& [song, places] : {std::pair{songs::Beat(), std::vector{2000, 4000, 6000}},
-                                       std::pair{AccentedBeat(), std::vector{2300, 2500, 5400, 5600}}}) {
-        const auto decoder = OpenFile(song);
-        const std::vector<float> straight = PlayBoth(*decoder);
+    // the accents, most of a second after one, and once it is forgotten.
+    for (const auto& [song, places] :
+         {std::pair{songs::Beat(), std::vector{2000, 4000, 6000}},
+          std::pair{AccentedBeat(), std::vector{2300, 2500, 3000, 5400, 5600, 6000}}}) {
+        const std::vector<float> straight = PlayBoth(*OpenFile(song));
         for (const int from : places) {
-            std::this_thread::sleep_for(kSeeksApart);
-            const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(from), 500);
+            // Each from elsewhere in the song, where the limiter has heard nothing of what comes before.
+            const std::vector<float> sought =
+                PlayBoth(*OpenFile(song), static_cast<std::uint32_t>(from), 500);
             const auto compare = [&](int begin, int end) {
                 const auto at = [](int milliseconds) {
                     return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
@@ -302,11 +302,11 @@ TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
     }
 }
 
-// Each seek lets the limiter hear the second before it. Seeks that come one after another, as
+// Each seek lets the limiter hear the second and a half before it. Seeks that come one after another, as
 // when a key is held down, and a resume from what was heard, would each be heard that much later.
 TEST_P(SongDecoderOn, QuickSeeksAndAResumeDoNotWarmTheLimiterUpAgain)
 {
-    constexpr std::uint64_t kWarmUpFrames = kRate;
+    constexpr std::uint64_t kWarmUpFrames = kRate * 3 / 2;
     // What a seek costs without one: the synthesiser renders a little as it resets.
     constexpr std::uint64_t kSeekFrames = kRate / 20;
     const auto decoder = OpenFile(songs::Beat());
@@ -332,7 +332,7 @@ TEST_P(SongDecoderOn, QuickSeeksAndAResumeDoNotWarmTheLimiterUpAgain)
     ASSERT_EQ(decoder->Cue(200), 0U);
     EXPECT_LE(Synth::CountFramesRendered() - start, kSeekFrames)
         << "frames rendered to resume from what the limiter has heard";
-    // Elsewhere, it hears the second before the seek.
+    // Elsewhere, it hears the second and a half before the seek.
     std::this_thread::sleep_for(kSeeksApart);
     start = Synth::CountFramesRendered();
     ASSERT_EQ(decoder->Cue(4000), 0U);

@@ -24,9 +24,10 @@ constexpr float kInaudible = 1e-4F;
 constexpr std::size_t kEventsPerBlock = 64;
 constexpr std::size_t kEventsPerRead = 1024;
 
-// How much of a song the limiter hears before a seek: all that it remembers, so that a loud moment up
-// to a second before the seek holds the gain down after it as it would in the song played through.
-constexpr Time kWarmUp = milliseconds(1000);
+// How much of a song the limiter hears before a seek: the second that it remembers, so that a loud
+// moment some way before the seek holds the gain down after it as it would in the song played through,
+// and half a second more, over which the gain is still climbing back once such a moment is forgotten.
+constexpr Time kWarmUp = milliseconds(1500);
 // A seek this soon after the last one, as when a key is held down, keeps the limiter as the last left
 // it rather than paying for its warm-up again, so that the seeks are heard at once.
 constexpr std::chrono::steady_clock::duration kSoonAfter = milliseconds(500);

@@ -17,6 +17,7 @@
 #include <numbers>
 #include <set>
 #include <thread>
+#include <tuple>
 
 using namespace midi_file;
 using namespace sequencer;
@@ -199,6 +200,25 @@ TEST_F(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
     EXPECT_LE(sound.GetMilliseconds(), 2500);
 
     EXPECT_NEAR(Play(*Open(End(300))).GetMilliseconds(), 300, 30) << "silence does not ring out";
+}
+
+// What rings on over a seek rings on after it as it does played through: a cymbal struck a moment
+// before it, and the reverberation of a note that has just ended.
+TEST_P(SongDecoderOn, ASeekHearsWhatRingsOnOverIt)
+{
+    const std::string cymbal =
+        After(1000, {0x99, songs::kCrash, 127}) + After(100, {0x89, songs::kCrash, 0}) + End(3000);
+    const std::string echo = Controller(91, 127) + Program(kFlute) + After(500, {0x90, kA440, 127}) +
+                             After(500, {0x80, kA440, 0}) + End(3000);
+    for (const auto& [song, from, what] :
+         {std::tuple{cymbal, 1300U, "the cymbal struck 300 ms before"},
+          std::tuple{echo, 1100U, "the reverberation of the note ended 100 ms before"}}) {
+        const Sound straight = Play(*Open(song));
+        const Sound sought = Play(*Open(song), from);
+        const double heard = straight.GetLevel(from, from + 300);
+        ASSERT_GT(heard, kSound) << what;
+        EXPECT_NEAR(sought.GetLevel(0, 300) / heard, 1, 0.2) << "of " << what << ", after a seek";
+    }
 }
 
 // A large SoundFont sends much to the reverberation, which shows what it keeps.

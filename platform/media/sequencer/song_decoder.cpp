@@ -42,6 +42,12 @@ std::uint64_t ToFrames(Time time)
     return static_cast<std::uint64_t>(time.count()) * Synth::kRate / std::micro::den;
 }
 
+// The first time that is at this frame.
+Time ToTime(std::uint64_t frames)
+{
+    return Time(static_cast<Time::rep>((frames * std::micro::den + Synth::kRate - 1) / Synth::kRate));
+}
+
 // Those that sound a note before any program change, and so with the instrument that a reset gives.
 Channels FindChannelsPlayedAsReset(std::span<const Event> events)
 {
@@ -91,19 +97,14 @@ public:
         const bool heard =
             same && m_heardFrom <= frame && frame <= m_frame && m_frame - frame <= ToFrames(kHeardBehind);
         if (!heard && !(same && now - m_lastCue < kSoonAfter)) {
-            m_limiter.Reset();
-            const Time warmFrom = std::max(Time{0}, time - kWarmUp);
-            m_heardFrom = ToFrames(warmFrom);
-            if (warmFrom < time) {
-                ChaseTo(warmFrom);
-                WarmLimiter(frame);
-            }
-        } else if (!heard) {
-            m_heardFrom = frame;
+            WarmUpTo(frame);
+        } else {
+            if (!heard)
+                m_heardFrom = frame;
+            ChaseTo(time);
         }
         m_limiterSoundFont = m_synth->GetSoundFont();
         m_lastCue = now;
-        ChaseTo(time);
         return 0;
     }
 
@@ -153,14 +154,23 @@ private:
         m_rendered = false;
     }
 
-    // Lets the limiter hear what played before a seek, and throws it away, so that it turns a loud
-    // passage down from its first frame as much as it would if the song had played through to it.
-    void WarmLimiter(std::uint64_t until)
+    // Plays what comes before a seek through the limiter, and throws it away. The limiter then turns a
+    // loud passage down from its first frame as much as it would if the song had played through to it,
+    // and the synthesiser sounds as it would then: the notes held over the seek have died away as far,
+    // the drums struck just before it ring on, and the reverberation has filled. It starts a whole
+    // number of the synthesiser's blocks before the seek, so that what the song sends at the seek still
+    // takes effect at its very first frame.
+    void WarmUpTo(std::uint64_t frame)
     {
-        std::array<Frame, Synth::kBlockFrames * 16> frames{};
-        while (m_frame < until && !m_rendered) {
+        m_limiter.Reset();
+        constexpr std::uint64_t kBlock = Synth::kBlockFrames;
+        const std::uint64_t blocks = std::min((ToFrames(kWarmUp) + kBlock - 1) / kBlock, frame / kBlock);
+        m_heardFrom = frame - blocks * kBlock;
+        ChaseTo(ToTime(m_heardFrom));
+        std::array<Frame, kBlock * 16> frames{};
+        while (m_frame < frame && !m_rendered) {
             const std::size_t count =
-                Render(std::span(frames).first(std::min<std::uint64_t>(frames.size(), until - m_frame)));
+                Render(std::span(frames).first(std::min<std::uint64_t>(frames.size(), frame - m_frame)));
             m_limiter.Apply(std::span(frames).first(count));
         }
     }

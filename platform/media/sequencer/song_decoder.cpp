@@ -156,10 +156,10 @@ private:
 
     // Plays what comes before a seek through the limiter, and throws it away. The limiter then turns a
     // loud passage down from its first frame as much as it would if the song had played through to it,
-    // and the synthesiser sounds as it would then: the notes held over the seek have died away as far,
-    // the drums struck just before it ring on, and the reverberation has filled. It starts a whole
-    // number of the synthesiser's blocks before the seek, so that what the song sends at the seek still
-    // takes effect at its very first frame.
+    // and the synthesiser sounds nearly as it would then: a note held over the seek has died away since
+    // it was struck, or at least since the warm-up began, the drums struck just before the seek ring
+    // on, and the reverberation has filled. It starts a whole number of the synthesiser's blocks before
+    // the seek, so that what the song sends at the seek still takes effect at its very first frame.
     void WarmUpTo(std::uint64_t frame)
     {
         m_limiter.Reset();

@@ -73,8 +73,14 @@ Connection::Connection(sound::Source source, Duration patience, const StopSignal
     const auto ready = [&] {
         return pa_context_get_state(Get()) == PA_CONTEXT_READY || (stop && stop->IsRaised());
     };
-    if (!m_context || pa_context_connect(Get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        !TurnUntil(ready, patience) || pa_context_get_state(Get()) != PA_CONTEXT_READY)
+    if (!m_context || pa_context_connect(Get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        m_context.reset();
+        return;
+    }
+    TurnUntil(ready, patience);
+    // Where no server listens, the connection fails at once.
+    m_found = PA_CONTEXT_IS_GOOD(pa_context_get_state(Get()));
+    if (pa_context_get_state(Get()) != PA_CONTEXT_READY)
         m_context.reset();
 }
 

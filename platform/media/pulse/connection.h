@@ -47,6 +47,8 @@ public:
 
     pa_context* Get() const { return m_context.get(); }
     bool IsGood() const;
+    // Whether a server took the connection, even one that then did not answer in time.
+    bool WasFound() const { return m_found; }
     // The signal ends one sleep.
     void WakeOn(const StopSignal& signal);
 
@@ -65,6 +67,7 @@ public:
 private:
     Duration m_patience;
     const StopSignal* m_stop;
+    bool m_found = false;
     Owned<pa_mainloop, pa_mainloop_free> m_loop;
     Owned<pa_context, CloseContext> m_context;
 };

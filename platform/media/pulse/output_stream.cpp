@@ -178,9 +178,11 @@ bool OutputStream::Playback::ConnectStream()
            m_connection->AwaitReady(m_stream.get());
 }
 
-// Gives up once the server has been gone for as long as it may take to answer. The last try begins
-// when that time is over, so that a server that is back within it is found however long each try
-// takes on a busy machine.
+// Gives up once the server has been gone for as long as it may take to answer. A try that found no
+// server may have missed one that came back while it ran, so the last try begins when that time is
+// over, however long each try takes on a busy machine. A server that was found has had that time
+// once its try ends past it: one that never links the stream, as PipeWire without its session
+// manager, is not waited for again.
 bool OutputStream::Playback::Reconnect()
 {
     m_clock.Halt();
@@ -188,14 +190,16 @@ bool OutputStream::Playback::Reconnect()
     m_stream.reset();
     m_connection.reset();
     const auto deadline = std::chrono::steady_clock::now() + pulse::Patience;
+    const auto isOver = [&] { return std::chrono::steady_clock::now() >= deadline; };
     while (!m_stop.IsRaised()) {
-        const bool last = std::chrono::steady_clock::now() >= deadline;
+        const bool last = isOver();
         m_connection.emplace(m_source, pulse::Patience, &m_stop);
         if (Connect() == 0)
             break;
+        const bool found = m_connection->WasFound();
         m_stream.reset();
         m_connection.reset();
-        if (last)
+        if (last || (found && isOver()))
             return false;
         WaitBeforeRetry(deadline);
     }

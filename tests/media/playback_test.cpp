@@ -231,6 +231,32 @@ TEST_P(Playback, FailsWhenTheServerStaysAwayAndPlaysWhenItIsBack)
     EXPECT_THAT(TakeNotices(), IsEmpty());
 }
 
+// PipeWire without its session manager takes a stream but never links it. Once the play has waited a
+// whole patience for it there, the server has had its time, and the play fails.
+TEST_P(Playback, WaitsOnceForAServerThatIsBackWithoutItsSessionManager)
+{
+    if (GetParam() != rig::ServerKind::PipeWire)
+        GTEST_SKIP() << "only PipeWire has a session manager";
+    Play(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
+    ASSERT_TRUE(server.WaitForSound(mark));
+    server.Kill();
+    server.StartWithoutSessionManager();
+    const std::string away = "the server was away " + std::to_string(server.GetLastAbsence().count()) + " ms";
+    EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_FAILURE)) << away;
+    const int opened = server.CountStreamsOpened();
+    const std::string streams = opened == 0 ? ", and the play never found it"
+                                            : ", and the play opened " + std::to_string(opened) +
+                                                  " streams on it, each waiting a patience to be linked";
+    // Back later than that, it may have been found only after the play had given up.
+    if (server.GetLastAbsence() <= kPatience) {
+        EXPECT_EQ(opened, 1) << away << streams;
+    } else {
+        EXPECT_LE(opened, 1) << away << streams;
+    }
+    EXPECT_TRUE(rig::WaitUntil([&] { return server.CountStreams() == 0; }))
+        << "a stream was left on the server";
+}
+
 // The stream connects while the SoundFont is read, but what the SoundFont says comes first.
 TEST_P(Playback, RefusesASongWithoutItsSoundFontWithOrWithoutTheServer)
 {

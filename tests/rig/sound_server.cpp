@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -150,10 +151,57 @@ void SoundServer::Start()
         Kill();
         throw std::runtime_error("the private sound server cannot be recorded");
     }
-    std::filesystem::rename(rigSocket, socket);
+    Publish(rigSocket);
+}
+
+void SoundServer::StartWithoutSessionManager()
+{
+    if (m_kind != ServerKind::PipeWire)
+        throw std::logic_error("only PipeWire has a session manager");
+    const std::filesystem::path rigSocket = Sandbox() / "run/sound-rig";
+    std::filesystem::remove(Sandbox() / "run/sound");
+    std::filesystem::remove(rigSocket);
+    StartGraph(rigSocket);
+    AwaitDaemons([&] { return Answers(rigSocket); },
+                 "the private PipeWire did not serve PulseAudio's clients");
+    Watch(rigSocket);
+    Publish(rigSocket);
+}
+
+void SoundServer::Publish(const std::filesystem::path& rigSocket)
+{
+    std::filesystem::rename(rigSocket, Sandbox() / "run/sound");
     // Rounded up, so that an absence that is said to be within a limit is.
     if (m_killed != Clock::time_point())
         m_lastAbsence = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - m_killed);
+}
+
+// The server tells the watcher of each client and stream that comes. The rig's own requests show
+// when the watcher is being told.
+void SoundServer::Watch(const std::filesystem::path& socket)
+{
+    m_streamsOpened = 0;
+    m_clientsSeen = 0;
+    m_watcher.emplace(AtServer(socket, {"pactl", "subscribe"}), Process::Output::Piped);
+    m_watching = std::thread([this] {
+        std::string events;
+        for (std::string piece; !(piece = m_watcher->Read()).empty();) {
+            events += piece;
+            for (std::size_t end; (end = events.find('\n')) != std::string::npos; events.erase(0, end + 1)) {
+                const std::string_view event(events.data(), end);
+                if (event.starts_with("Event 'new' on sink-input"))
+                    ++m_streamsOpened;
+                else if (event.starts_with("Event 'new' on client"))
+                    ++m_clientsSeen;
+            }
+        }
+    });
+    if (!WaitUntil(
+            [&] {
+                return !Run(AtServer(socket, {"pactl", "info"})).empty() && m_clientsSeen > 0;
+            },
+            kStartLimit))
+        throw std::runtime_error("the private sound server cannot be watched");
 }
 
 void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
@@ -165,12 +213,7 @@ void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
 
 void SoundServer::StartPipeWire(const std::filesystem::path& socket)
 {
-    WritePipeWireSettings(socket);
-    // The session manager gives up at once on a PipeWire that does not listen yet.
-    const std::filesystem::path graph = Sandbox() / "run/pipewire-0";
-    std::filesystem::remove(graph);
-    StartDaemon({"pipewire"});
-    AwaitDaemons([&] { return Listens(graph); }, "the private PipeWire did not start");
+    StartGraph(socket);
     StartDaemon({"wireplumber"});
     const auto isDefault = [&](const std::string& kind, const std::string& name) {
         return Run(AtServer(socket, {"pactl", "get-default-" + kind})) == name + "\n";
@@ -178,6 +221,17 @@ void SoundServer::StartPipeWire(const std::filesystem::path& socket)
     AwaitDaemons([&] { return Answers(socket); }, "the private PipeWire did not serve PulseAudio's clients");
     AwaitDaemons([&] { return isDefault("sink", "speaker") && isDefault("source", "speaker.monitor"); },
                  "the private PipeWire has no sink");
+}
+
+// PipeWire alone, with its sink and its PulseAudio server.
+void SoundServer::StartGraph(const std::filesystem::path& socket)
+{
+    WritePipeWireSettings(socket);
+    // The session manager gives up at once on a PipeWire that does not listen yet.
+    const std::filesystem::path graph = Sandbox() / "run/pipewire-0";
+    std::filesystem::remove(graph);
+    StartDaemon({"pipewire"});
+    AwaitDaemons([&] { return Listens(graph); }, "the private PipeWire did not start");
 }
 
 void SoundServer::StartDaemon(const Arguments& arguments)
@@ -211,6 +265,11 @@ void SoundServer::Kill()
     const Clock::time_point death = Clock::now();
     if (running)
         m_died = death;
+    if (m_watcher) {
+        m_watcher->Signal(SIGKILL);
+        m_watching.join();
+        m_watcher.reset();
+    }
     if (!m_recorder)
         return;
     m_recorder->Signal(SIGKILL);

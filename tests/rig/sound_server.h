@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -38,6 +39,12 @@ public:
     // new server only once it is being recorded.
     void Kill();
     void Start();
+    // PipeWire only: back without its session manager, which links streams to the sink. Programs find
+    // it at once, and it takes their streams but plays none of them; nothing is recorded.
+    void StartWithoutSessionManager();
+    // The playback streams that programs have opened on a server started without its session
+    // manager, removed ones included.
+    int CountStreamsOpened() const { return m_streamsOpened; }
 
     // The end of the recording so far.
     std::size_t Mark() const;
@@ -95,6 +102,11 @@ private:
 
     void StartPulseAudio(const std::filesystem::path& socket);
     void StartPipeWire(const std::filesystem::path& socket);
+    void StartGraph(const std::filesystem::path& socket);
+    // Lets the programs find the server.
+    void Publish(const std::filesystem::path& rigSocket);
+    // Counts the streams that are opened from now on.
+    void Watch(const std::filesystem::path& socket);
     void StartDaemon(const Arguments& arguments);
     // Throws, saying why, when the server is not ready in time or one of its daemons has ended.
     void AwaitDaemons(const std::function<bool()>& ready, const std::string& failure);
@@ -108,6 +120,10 @@ private:
     std::list<Daemon> m_server;
     std::optional<Process> m_recorder;
     std::thread m_reader;
+    std::optional<Process> m_watcher;
+    std::thread m_watching;
+    std::atomic<int> m_streamsOpened = 0;
+    std::atomic<int> m_clientsSeen = 0;
     // When a running server was last killed, and how long it then stayed away.
     Clock::time_point m_killed;
     Clock::time_point m_died;

@@ -1,5 +1,6 @@
 // The wave driver and the source volume against a real sound server.
 
+#include "platform/base/unique_fd.h"
 #include "platform/media/aux_device.h"
 #include "tests/media/posted.h"
 #include "tests/rig/sandbox.h"
@@ -8,6 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <utility>
 
@@ -231,15 +236,58 @@ TEST_P(Playback, FailsWhenTheServerStaysAwayAndPlaysWhenItIsBack)
     EXPECT_THAT(TakeNotices(), IsEmpty());
 }
 
-// PipeWire without its session manager takes a stream but never links it. Once the play has waited a
-// whole patience for it there, the server has had its time, and the play fails.
-TEST_P(Playback, WaitsOnceForAServerThatIsBackWithoutItsSessionManager)
+// A server that hangs: it takes connections at the programs' address and never answers them.
+class HungServer {
+public:
+    HungServer() : m_socket(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_un address{.sun_family = AF_UNIX};
+        m_path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        std::filesystem::remove(m_path);
+        if (bind(m_socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(m_socket.Get(), 16) != 0)
+            throw std::runtime_error("cannot listen at " + m_path.string());
+    }
+    ~HungServer() { std::filesystem::remove(m_path); }
+
+    // Those made so far, the ones that were given up included.
+    int CountConnections() const
+    {
+        int count = 0;
+        while (UniqueFd(accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC)))
+            ++count;
+        return count;
+    }
+
+private:
+    const std::filesystem::path m_path = rig::Sandbox() / "run/sound";
+    const UniqueFd m_socket;
+};
+
+// A server that is there but does not play has had its patience once the play has waited that long
+// for it: one that hangs, and PipeWire without its session manager, which takes a stream but never
+// links it. Then the play fails.
+TEST_P(Playback, WaitsOnceForAServerThatIsThereButDoesNotPlay)
 {
+    const std::string path = rig::WriteWave("tone.wav", rig::Tone(440, 20s));
+    const auto lose = [&] {
+        Play(path);
+        ASSERT_TRUE(server.WaitForSound(mark));
+        server.Kill();
+    };
+    ASSERT_NO_FATAL_FAILURE(lose());
+    {
+        const HungServer hung;
+        EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_FAILURE));
+        const int connections = hung.CountConnections();
+        EXPECT_EQ(connections, 1) << "the play connected " << connections
+                                  << " times to a server that answered none, each time waiting a patience";
+    }
     if (GetParam() != rig::ServerKind::PipeWire)
-        GTEST_SKIP() << "only PipeWire has a session manager";
-    Play(rig::WriteWave("tone.wav", rig::Tone(440, 20s)));
-    ASSERT_TRUE(server.WaitForSound(mark));
-    server.Kill();
+        return;
+
+    server.Start();
+    ASSERT_NO_FATAL_FAILURE(lose());
     server.StartWithoutSessionManager();
     const std::string away = "the server was away " + std::to_string(server.GetLastAbsence().count()) + " ms";
     EXPECT_THAT(WaitForNotices(), ElementsAre(MCI_NOTIFY_FAILURE)) << away;

@@ -78,7 +78,8 @@ Connection::Connection(sound::Source source, Duration patience, const StopSignal
         return;
     }
     TurnUntil(ready, patience);
-    // Where no server listens, the connection fails at once.
+    // A connection still being made was taken by a server too slow to answer. Where none listens, it
+    // has failed at once.
     m_found = PA_CONTEXT_IS_GOOD(pa_context_get_state(Get()));
     if (pa_context_get_state(Get()) != PA_CONTEXT_READY)
         m_context.reset();

@@ -199,6 +199,14 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         return "FILE \"" + first + "\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"" + second +
                "\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n";
     };
+    std::string kTwoTracksCrlf;
+    for (const char c : kTwoTracks)
+        kTwoTracksCrlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // NULs up to the end of a block of 2048 bytes.
+    const auto padded = [](const std::string& sheet) {
+        return sheet + std::string(2048 - sheet.size(), '\0');
+    };
+    const std::string kGain = "REM REPLAYGAIN_ALBUM_GAIN -7.50 dB";
     std::string kManyRemarks;
     for (int line = 0; line < 400; ++line)
         kManyRemarks +=
@@ -265,6 +273,19 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
                   "FILE \"disc.bin\" BINARY\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n" +
                   std::string(512, '\0'),
          .tracks = {{0, true}}},
+        // A tagger's remark after the padding, on the padding's line or on one of its own, with the
+        // line ends of either system, and after a last line that had none.
+        {.sheet = padded(kTwoTracks) + kGain + "\n", .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracks) + "\n" + kGain + "\n", .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracksCrlf) + "\r\n" + kGain + "\r\n", .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracks.substr(0, kTwoTracks.size() - 1)) + kGain + "\n",
+         .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracks) + "\n\nTITLE \"Two\"\n" + kGain + "\n\x1A", .tracks = kTwoTrackStarts},
+        // But not a track, an index or a file: the padding may stand for lines that were lost.
+        {.sheet = padded(kTwoTracks) + kGain + "\nINDEX 02 00:03:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = padded(kTwoTracks) + "FILE \"disc.bin\" BINARY\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = padded(kTwoTracks.substr(0, kTwoTracks.size() - 1)) + "TRACK 03 AUDIO\nINDEX 01 00:04:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
         // A NUL in a title, which is not needed to play, hides none of the tracks after it.
         {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTITLE \"One\0\0\"\n"
                   "TRACK 02 AUDIO\nTITLE \"Two\0Songs\"\nINDEX 01 00:02:00\n"s,
@@ -306,13 +327,13 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:00\nSESSION 02\n", .fault = MCIERR_IMAGE_DAMAGED},
     };
     for (const auto& [sheet, firstTrack, tracks, fault] : cases) {
-        std::string shown = sheet.size() < 1000
-                                ? sheet
-                                : sheet.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
+        std::string shown = sheet;
         for (std::size_t nul = shown.find('\0'); nul != shown.npos; nul = shown.find('\0', nul)) {
             const std::size_t run = std::min(shown.find_first_not_of('\0', nul), shown.size()) - nul;
             shown.replace(nul, run, "<" + std::to_string(run) + " NULs>");
         }
+        if (shown.size() >= 1000)
+            shown = shown.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
         shown += fault ? "\nis not played: " + mci::GetErrorString(fault) : "\nis played";
         // As it is read from its file, in a folder of no other files, and as a text of its own.
         const std::string path = rig::WriteFile("sheet/disc.cue", sheet);

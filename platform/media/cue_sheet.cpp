@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <dirent.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -183,7 +186,8 @@ private:
     }
 
     // The entries of the folder that differ from the part only in case, up to two. A folder that cannot
-    // be read has none.
+    // be read has none. A folder may hold very many files, so their names are compared as they are
+    // listed, and only those that match are looked at further.
     Matches Match(const fs::path& folder, const std::string& part, bool isFile)
     {
         const std::string key = folder.string() + "/" + ToUpper(part) + (isFile ? "" : "/");
@@ -191,11 +195,14 @@ private:
             return known->second;
         NoteFolder(folder);
         Matches matches;
-        std::error_code error;
-        for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
-             !error && entry != end && matches.count < 2; entry.increment(error)) {
-            if (EqualsIgnoreCase(entry->path().filename().string(), part) && Is(entry->path(), isFile)) {
-                matches.last = entry->path();
+        const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.empty() ? "." : folder.c_str()),
+                                                          closedir);
+        while (listing && matches.count < 2) {
+            const dirent* entry = readdir(listing.get());
+            if (!entry)
+                break;
+            if (EqualsIgnoreCase(entry->d_name, part) && Is(folder / entry->d_name, isFile)) {
+                matches.last = folder / entry->d_name;
                 ++matches.count;
             }
         }
@@ -349,6 +356,22 @@ CueSheet Parse(std::string_view text, std::optional<fs::path> folder)
     return parser.Finish(0);
 }
 
+// The whole text of a sheet, or why it cannot be read.
+MciError ReadText(const UniqueFd& file, std::string& text)
+{
+    std::array<char, kReadPiece> piece;
+    while (text.size() <= kLongestSheet) {
+        const ssize_t count = pread(file.Get(), piece.data(), piece.size(), static_cast<off_t>(text.size()));
+        if (count == 0)
+            return 0;
+        if (count > 0)
+            text.append(piece.data(), static_cast<std::size_t>(count));
+        else if (errno != EINTR)
+            return MCIERR_IMAGE_SHEET_UNREADABLE;
+    }
+    return MCIERR_IMAGE_DAMAGED;
+}
+
 } // namespace
 
 CueSheet ParseCueSheet(std::string_view text)
@@ -364,17 +387,29 @@ CueSheet ParseCueSheet(std::string_view text, const fs::path& folder)
 CueSheet ReadCueSheet(const UniqueFd& file, const std::string& path)
 {
     std::string text;
-    std::array<char, kReadPiece> piece;
-    while (text.size() <= kLongestSheet) {
-        const ssize_t count = pread(file.Get(), piece.data(), piece.size(), static_cast<off_t>(text.size()));
-        if (count == 0)
-            return ParseCueSheet(text, fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".");
-        if (count > 0)
-            text.append(piece.data(), static_cast<std::size_t>(count));
-        else if (errno != EINTR)
-            return {.fault = MCIERR_IMAGE_SHEET_UNREADABLE};
+    if (const MciError fault = ReadText(file, text))
+        return {.fault = fault};
+    return ParseCueSheet(text, fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".");
+}
+
+std::set<std::string> ReadNamedEntries(const UniqueFd& file)
+{
+    std::string text;
+    ReadText(file, text);
+    std::string_view rest = text;
+    if (rest.starts_with(kByteOrderMark))
+        rest.remove_prefix(kByteOrderMark.size());
+    std::set<std::string> names;
+    for (const std::string& line : Split(rest, std::string("\r\n") + std::string(kPaddingMarks))) {
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.size() < 2 || ToUpper(words[0]) != "FILE")
+            continue;
+        std::string name(words[1]);
+        std::ranges::replace(name, '\\', '/');
+        for (const fs::path& part : fs::path(name).relative_path())
+            names.insert(ToUpper(part.string()));
     }
-    return {.fault = MCIERR_IMAGE_DAMAGED};
+    return names;
 }
 
 } // namespace cdrom

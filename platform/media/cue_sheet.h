@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,9 @@ CueSheet ParseCueSheet(std::string_view text);
 CueSheet ParseCueSheet(std::string_view text, const std::filesystem::path& folder);
 // Reads the sheet at `path` from its file, which is open.
 CueSheet ReadCueSheet(const UniqueFd& file, const std::string& path);
+// The parts of the names that the FILE lines of the sheet in `file` give, folders and file alike, in
+// upper case: the entries whose coming or going in its folders may change what it names. The lines
+// of a sheet that cannot be played are looked through too.
+std::set<std::string> ReadNamedEntries(const UniqueFd& file);
 
 } // namespace cdrom

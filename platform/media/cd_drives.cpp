@@ -89,6 +89,7 @@ using Stamped = std::pair<std::string, std::optional<FileStamp>>;
 std::vector<Stamped> StampFolders(const std::vector<std::string>& folders)
 {
     std::vector<Stamped> stamped;
+    stamped.reserve(folders.size());
     for (const std::string& folder : folders)
         stamped.emplace_back(folder, StampOf(folder));
     return stamped;

@@ -100,7 +100,8 @@ std::vector<Stamped> StampFolders(const std::vector<std::string>& folders)
 struct SheetVerdict {
     FileStamp sheet;
     std::vector<Stamped> folders;
-    // Whether the folders were the same at two readings, and so are all that the verdict was found from.
+    // Whether the folders that were stamped are those that the reading looked into, and so all that
+    // the verdict was found from.
     bool settled = true;
     MciError verdict = 0;
 
@@ -137,8 +138,10 @@ MciError ReadSeveralFiles(const std::string& path, const UniqueFd& file)
     if (sheet.foldersSearched != searched) {
         searched = std::move(sheet.foldersSearched);
         found.folders = StampFolders(searched);
-        sheet = ReadCueSheet(file, path);
-        found.settled = sheet.foldersSearched == searched;
+        if (!searched.empty()) {
+            sheet = ReadCueSheet(file, path);
+            found.settled = sheet.foldersSearched == searched;
+        }
     }
     found.verdict = sheet.fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
     verdicts.insert_or_assign(path, found);

@@ -6,10 +6,12 @@
 #include "platform/media/cue_sheet.h"
 #include "platform/profile/profile.h"
 
+#include <algorithm>
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <iterator>
 #include <linux/cdrom.h>
 #include <map>
 #include <mutex>
@@ -81,12 +83,25 @@ std::optional<FileStamp> StampOf(const std::string& path)
     return StampOf(file);
 }
 
+// A folder, and how it was before it was looked into.
+using Stamped = std::pair<std::string, std::optional<FileStamp>>;
+
+std::vector<Stamped> StampFolders(const std::vector<std::string>& folders)
+{
+    std::vector<Stamped> stamped;
+    stamped.reserve(folders.size());
+    for (const std::string& folder : folders)
+        stamped.emplace_back(folder, StampOf(folder));
+    return stamped;
+}
+
 // What was found of a sheet, and what it was found from: the sheet, and the folders whose files told
 // whether its names are of one file.
 struct SheetVerdict {
     FileStamp sheet;
-    std::vector<std::pair<std::string, std::optional<FileStamp>>> folders;
-    // Whether the folders were the same at two readings, and so are all that the verdict was found from.
+    std::vector<Stamped> folders;
+    // Whether the folders that were stamped are those that the reading looked into, and so all that
+    // the verdict was found from.
     bool settled = true;
     MciError verdict = 0;
 
@@ -109,18 +124,24 @@ MciError ReadSeveralFiles(const std::string& path, const UniqueFd& file)
         return MCIERR_IMAGE_SHEET_UNREADABLE;
     const FileStamp stamp = StampOf(opened);
     const std::lock_guard lock(mutex);
-    if (const auto known = verdicts.find(path); known != verdicts.end() && known->second.Holds(stamp))
+    const auto known = verdicts.find(path);
+    if (known != verdicts.end() && known->second.Holds(stamp))
         return known->second.verdict;
+    // The folders are stamped before they are looked into, so that a change made while they are is
+    // seen by the next look: those that the last reading looked into, which are nearly always those
+    // of this one, and else those of this one, before it is read again.
+    std::vector<std::string> searched;
+    if (known != verdicts.end())
+        std::ranges::transform(known->second.folders, std::back_inserter(searched), &Stamped::first);
+    SheetVerdict found{.sheet = stamp, .folders = StampFolders(searched)};
     CueSheet sheet = ReadCueSheet(file, path);
-    SheetVerdict found{.sheet = stamp};
-    if (!sheet.foldersSearched.empty()) {
-        // Stamped before they are looked into again, so that a change made while they are is seen by
-        // the next look.
-        for (const std::string& folder : sheet.foldersSearched)
-            found.folders.emplace_back(folder, StampOf(folder));
-        const std::vector<std::string> searched = std::move(sheet.foldersSearched);
-        sheet = ReadCueSheet(file, path);
-        found.settled = sheet.foldersSearched == searched;
+    if (sheet.foldersSearched != searched) {
+        searched = std::move(sheet.foldersSearched);
+        found.folders = StampFolders(searched);
+        if (!searched.empty()) {
+            sheet = ReadCueSheet(file, path);
+            found.settled = sheet.foldersSearched == searched;
+        }
     }
     found.verdict = sheet.fault == MCIERR_IMAGE_SEVERAL_FILES ? MCIERR_IMAGE_SEVERAL_FILES : 0;
     verdicts.insert_or_assign(path, found);

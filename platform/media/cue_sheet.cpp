@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <dirent.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -21,6 +24,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // What a sheet may end in besides its last line: blanks, NULs and the end-of-file mark of old systems.
 constexpr std::string_view kPadding{"\0 \t\r\n\x1A", 6};
+// What programs pad a sheet with, up to the end of a block; a tagger may add lines after it.
+constexpr std::string_view kPaddingMarks{"\0\x1A", 2};
+constexpr std::string_view kPaddingOrBlanks{"\0\x1A \t", 4};
+constexpr std::string_view kBlanks = " \t";
 // Far more than a sheet of 99 tracks with all their titles takes.
 constexpr std::size_t kLongestSheet = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 14;
@@ -179,7 +186,8 @@ private:
     }
 
     // The entries of the folder that differ from the part only in case, up to two. A folder that cannot
-    // be read has none.
+    // be read has none. A folder may hold very many files, so their names are compared as they are
+    // listed, and only those that match are looked at further.
     Matches Match(const fs::path& folder, const std::string& part, bool isFile)
     {
         const std::string key = folder.string() + "/" + ToUpper(part) + (isFile ? "" : "/");
@@ -187,11 +195,14 @@ private:
             return known->second;
         NoteFolder(folder);
         Matches matches;
-        std::error_code error;
-        for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
-             !error && entry != end && matches.count < 2; entry.increment(error)) {
-            if (EqualsIgnoreCase(entry->path().filename().string(), part) && Is(entry->path(), isFile)) {
-                matches.last = entry->path();
+        const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.empty() ? "." : folder.c_str()),
+                                                          closedir);
+        while (listing && matches.count < 2) {
+            const dirent* entry = readdir(listing.get());
+            if (!entry)
+                break;
+            if (EqualsIgnoreCase(entry->d_name, part) && Is(folder / entry->d_name, isFile)) {
+                matches.last = folder / entry->d_name;
                 ++matches.count;
             }
         }
@@ -217,19 +228,32 @@ class SheetParser {
 public:
     explicit SheetParser(std::optional<fs::path> folder) : m_files(std::move(folder)) {}
 
-    MciError Take(std::string_view line)
+    // NULs that run to the end of a line pad it out, as at the end of the sheet, and a line of NULs
+    // alone is padding between lines. Else a line is read as it stands, NULs and all, as a title may
+    // hold one. A line that cannot be read so, but can up to its first NULs, ends there: they are
+    // padding, and what follows them is read as a line of its own.
+    MciError TakeLine(std::string_view line)
     {
-        const std::vector<std::string_view> words = SplitWords(line);
-        if (words.empty())
+        const std::size_t end = line.find_last_not_of(kPaddingOrBlanks) + 1;
+        if (end == 0) {
+            m_padded = m_padded || line.find_first_of(kPaddingMarks) != line.npos;
             return 0;
-        const std::string keyword = ToUpper(words[0]);
-        if (keyword == "FILE")
-            return TakeFile(words);
-        if (keyword == "TRACK")
-            return TakeTrack(words);
-        if (keyword == "INDEX")
-            return TakeIndex(words);
-        return IsOneOf(keyword, kOtherKeywords) ? 0 : MCIERR_IMAGE_DAMAGED;
+        }
+        line = line.substr(0, end);
+        for (;;) {
+            const MciError fault = Take(line);
+            const std::size_t padding = line.find_first_of(kPaddingMarks);
+            if (!fault || padding == line.npos)
+                return fault;
+            const std::string_view before = line.substr(0, padding);
+            if (Take(before.substr(0, before.find_last_not_of(kBlanks) + 1)))
+                return fault;
+            m_padded = true;
+            const std::size_t after = line.find_first_not_of(kPaddingOrBlanks, padding);
+            if (after == line.npos)
+                return 0;
+            line.remove_prefix(after);
+        }
     }
 
     CueSheet Finish(MciError fault)
@@ -244,6 +268,25 @@ public:
     }
 
 private:
+    MciError Take(std::string_view line)
+    {
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty())
+            return 0;
+        const std::string keyword = ToUpper(words[0]);
+        // Padding may stand where lines were lost, and a track after it may have lost its start or
+        // the tracks before it: no track is played that it may have hidden.
+        if (m_padded && (keyword == "FILE" || keyword == "TRACK" || keyword == "INDEX"))
+            return MCIERR_IMAGE_DAMAGED;
+        if (keyword == "FILE")
+            return TakeFile(words);
+        if (keyword == "TRACK")
+            return TakeTrack(words);
+        if (keyword == "INDEX")
+            return TakeIndex(words);
+        return IsOneOf(keyword, kOtherKeywords) ? 0 : MCIERR_IMAGE_DAMAGED;
+    }
+
     // The data is one file, whatever its name.
     MciError TakeFile(const std::vector<std::string_view>& words)
     {
@@ -295,6 +338,8 @@ private:
     CueSheet m_sheet;
     std::optional<std::string> m_file;
     bool m_started = false;
+    // Whether padding has come before the line being read.
+    bool m_padded = false;
 };
 
 CueSheet Parse(std::string_view text, std::optional<fs::path> folder)
@@ -305,10 +350,26 @@ CueSheet Parse(std::string_view text, std::optional<fs::path> folder)
         text.remove_prefix(kByteOrderMark.size());
     SheetParser parser(std::move(folder));
     for (const std::string& line : Split(text, "\r\n")) {
-        if (const MciError fault = parser.Take(line))
+        if (const MciError fault = parser.TakeLine(line))
             return parser.Finish(fault);
     }
     return parser.Finish(0);
+}
+
+// The whole text of a sheet, or why it cannot be read.
+MciError ReadText(const UniqueFd& file, std::string& text)
+{
+    std::array<char, kReadPiece> piece;
+    while (text.size() <= kLongestSheet) {
+        const ssize_t count = pread(file.Get(), piece.data(), piece.size(), static_cast<off_t>(text.size()));
+        if (count == 0)
+            return 0;
+        if (count > 0)
+            text.append(piece.data(), static_cast<std::size_t>(count));
+        else if (errno != EINTR)
+            return MCIERR_IMAGE_SHEET_UNREADABLE;
+    }
+    return MCIERR_IMAGE_DAMAGED;
 }
 
 } // namespace
@@ -326,17 +387,29 @@ CueSheet ParseCueSheet(std::string_view text, const fs::path& folder)
 CueSheet ReadCueSheet(const UniqueFd& file, const std::string& path)
 {
     std::string text;
-    std::array<char, kReadPiece> piece;
-    while (text.size() <= kLongestSheet) {
-        const ssize_t count = pread(file.Get(), piece.data(), piece.size(), static_cast<off_t>(text.size()));
-        if (count == 0)
-            return ParseCueSheet(text, fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".");
-        if (count > 0)
-            text.append(piece.data(), static_cast<std::size_t>(count));
-        else if (errno != EINTR)
-            return {.fault = MCIERR_IMAGE_SHEET_UNREADABLE};
+    if (const MciError fault = ReadText(file, text))
+        return {.fault = fault};
+    return ParseCueSheet(text, fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".");
+}
+
+std::set<std::string> ReadNamedEntries(const UniqueFd& file)
+{
+    std::string text;
+    ReadText(file, text);
+    std::string_view rest = text;
+    if (rest.starts_with(kByteOrderMark))
+        rest.remove_prefix(kByteOrderMark.size());
+    std::set<std::string> names;
+    for (const std::string& line : Split(rest, std::string("\r\n") + std::string(kPaddingMarks))) {
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.size() < 2 || ToUpper(words[0]) != "FILE")
+            continue;
+        std::string name(words[1]);
+        std::ranges::replace(name, '\\', '/');
+        for (const fs::path& part : fs::path(name).relative_path())
+            names.insert(ToUpper(part.string()));
     }
-    return {.fault = MCIERR_IMAGE_DAMAGED};
+    return names;
 }
 
 } // namespace cdrom

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,10 @@ struct CueSheet {
 };
 
 // Reads sheets as rippers and burning programs write them: with or without a byte-order mark, with
-// either line end, with keywords in any case, and padded with NULs to the end of a block. A NUL
-// anywhere else is a character like any other, and hides nothing that follows it.
+// either line end, with keywords in any case, and padded with NULs to the end of a block, after
+// which a tagger may have added remarks. A NUL within a line that can be read with it is a character
+// like any other, and hides nothing that follows it. A track, an index or a file after a run of
+// NULs that begins a line makes the sheet damaged: the NULs may stand where lines were lost.
 //
 // Its data is one file when all its FILE lines name one file from `folder`, the sheet's own: with or
 // without quotes, with either separator, with "./" before it, or in another case in any of its parts
@@ -44,5 +47,9 @@ CueSheet ParseCueSheet(std::string_view text);
 CueSheet ParseCueSheet(std::string_view text, const std::filesystem::path& folder);
 // Reads the sheet at `path` from its file, which is open.
 CueSheet ReadCueSheet(const UniqueFd& file, const std::string& path);
+// The parts of the names that the FILE lines of the sheet in `file` give, folders and file alike, in
+// upper case: the entries whose coming or going in its folders may change what it names. The lines
+// of a sheet that cannot be played are looked through too.
+std::set<std::string> ReadNamedEntries(const UniqueFd& file);
 
 } // namespace cdrom

@@ -6,9 +6,11 @@
 #include "tests/rig/sandbox.h"
 
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 using namespace cdaudio;
@@ -199,6 +201,14 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         return "FILE \"" + first + "\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"" + second +
                "\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n";
     };
+    std::string kTwoTracksCrlf;
+    for (const char c : kTwoTracks)
+        kTwoTracksCrlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // NULs up to the end of a block of 2048 bytes.
+    const auto padded = [](const std::string& sheet) {
+        return sheet + std::string(2048 - sheet.size(), '\0');
+    };
+    const std::string kGain = "REM REPLAYGAIN_ALBUM_GAIN -7.50 dB";
     std::string kManyRemarks;
     for (int line = 0; line < 400; ++line)
         kManyRemarks +=
@@ -265,6 +275,19 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
                   "FILE \"disc.bin\" BINARY\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n" +
                   std::string(512, '\0'),
          .tracks = {{0, true}}},
+        // A tagger's remark after the padding, on the padding's line or on one of its own, with the
+        // line ends of either system, and after a last line that had none.
+        {.sheet = padded(kTwoTracks) + kGain + "\n", .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracks) + "\n" + kGain + "\n", .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracksCrlf) + "\r\n" + kGain + "\r\n", .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracks.substr(0, kTwoTracks.size() - 1)) + kGain + "\n",
+         .tracks = kTwoTrackStarts},
+        {.sheet = padded(kTwoTracks) + "\n\nTITLE \"Two\"\n" + kGain + "\n\x1A", .tracks = kTwoTrackStarts},
+        // But not a track, an index or a file: the padding may stand for lines that were lost.
+        {.sheet = padded(kTwoTracks) + kGain + "\nINDEX 02 00:03:00\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = padded(kTwoTracks) + "FILE \"disc.bin\" BINARY\n", .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = padded(kTwoTracks.substr(0, kTwoTracks.size() - 1)) + "TRACK 03 AUDIO\nINDEX 01 00:04:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
         // A NUL in a title, which is not needed to play, hides none of the tracks after it.
         {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTITLE \"One\0\0\"\n"
                   "TRACK 02 AUDIO\nTITLE \"Two\0Songs\"\nINDEX 01 00:02:00\n"s,
@@ -306,13 +329,13 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = "TRACK 01 AUDIO\nINDEX 01 00:00:00\nSESSION 02\n", .fault = MCIERR_IMAGE_DAMAGED},
     };
     for (const auto& [sheet, firstTrack, tracks, fault] : cases) {
-        std::string shown = sheet.size() < 1000
-                                ? sheet
-                                : sheet.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
+        std::string shown = sheet;
         for (std::size_t nul = shown.find('\0'); nul != shown.npos; nul = shown.find('\0', nul)) {
             const std::size_t run = std::min(shown.find_first_not_of('\0', nul), shown.size()) - nul;
             shown.replace(nul, run, "<" + std::to_string(run) + " NULs>");
         }
+        if (shown.size() >= 1000)
+            shown = shown.substr(0, 200) + "... (" + std::to_string(sheet.size()) + " bytes)";
         shown += fault ? "\nis not played: " + mci::GetErrorString(fault) : "\nis played";
         // As it is read from its file, in a folder of no other files, and as a text of its own.
         const std::string path = rig::WriteFile("sheet/disc.cue", sheet);
@@ -415,14 +438,21 @@ TEST(Image, NamesOneFileWhenItsNamesLeadToOneFileFromItsFolder)
     }
 }
 
+// An image in a folder of its own whose sheet names disc.bin, which the folder holds, and then the
+// other spelling.
+std::string WriteImageOfTwoSpellings(const std::string& folder, const std::string& other)
+{
+    rig::WriteFile(folder + "/disc.bin", std::string(150 * kSectorBytes, '\1'));
+    return rig::WriteFile(folder + "/disc.cue",
+                          "FILE disc.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE " + other +
+                              " BINARY\nTRACK 02 AUDIO\nINDEX 01 00:01:00\n");
+}
+
 // Whether two names are one file may change with what their folder holds while the sheet stays as it is.
 TEST(Image, IsJudgedAgainWhenItsFolderChanges)
 {
-    const std::string path = rig::WriteFile("changing/disc.cue", "FILE disc.bin BINARY\nTRACK 01 AUDIO\n"
-                                                                 "INDEX 01 00:00:00\nFILE Disc.bin BINARY\n"
-                                                                 "TRACK 02 AUDIO\nINDEX 01 00:01:00\n");
+    const std::string path = WriteImageOfTwoSpellings("changing", "Disc.bin");
     const fs::path folder = fs::path(path).parent_path();
-    rig::WriteFile(folder / "disc.bin", std::string(150 * kSectorBytes, '\1'));
     const auto mechanism = OpenMechanism(path);
     const struct {
         const char* change;
@@ -441,6 +471,74 @@ TEST(Image, IsJudgedAgainWhenItsFolderChanges)
         EXPECT_EQ(cdrom::CheckImage(path), verdict) << shown;
         EXPECT_EQ(mechanism->Look().fault, verdict) << shown;
     }
+}
+
+// The reads of a folder's files and the listings of the folder since the last call, as a watch of
+// its own is told of them.
+class FolderReads {
+public:
+    explicit FolderReads(const fs::path& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(m_watch.Get(), folder.c_str(), IN_ACCESS), 0);
+    }
+
+    // Of the file by that name, and of the folder itself.
+    std::pair<int, int> Take(std::string_view file) const
+    {
+        int fileReads = 0;
+        int listings = 0;
+        alignas(inotify_event) std::array<char, 1 << 16> events;
+        for (ssize_t size = 0; (size = read(m_watch.Get(), events.data(), events.size())) > 0;) {
+            for (const char* at = events.data(); at < events.data() + size;) {
+                inotify_event event{};
+                std::memcpy(&event, at, sizeof event);
+                const std::string_view name(at + sizeof event, strnlen(at + sizeof event, event.len));
+                fileReads += name == file ? 1 : 0;
+                listings += name.empty() ? 1 : 0;
+                at += sizeof event + event.len;
+            }
+        }
+        return {fileReads, listings};
+    }
+
+private:
+    const UniqueFd m_watch;
+};
+
+// A folder may be busy with files that have nothing to do with the image, which is not looked into
+// again for them, though its sheet tells its names apart by what the folder holds.
+TEST(Image, IsNotReadAgainForFilesThatItsSheetCannotName)
+{
+    const std::string path = WriteImageOfTwoSpellings("busy", "DISC.BIN");
+    const fs::path folder = fs::path(path).parent_path();
+    constexpr int kChanges = 50;
+    for (int file = 0; file < kChanges; ++file)
+        rig::WriteFile(folder / ("old" + std::to_string(file)), "");
+    const auto mechanism = OpenMechanism(path);
+    ASSERT_EQ(mechanism->Look().toc.trackCount, 2);
+
+    const FolderReads reads(folder);
+    for (int change = 0; change < kChanges; ++change) {
+        rig::WriteFile(folder / ("new" + std::to_string(change)), "");
+        fs::remove(folder / ("old" + std::to_string(change)));
+        ASSERT_EQ(mechanism->Look().toc.trackCount, 2);
+    }
+    const auto [sheetReads, listings] = reads.Take("disc.cue");
+    EXPECT_EQ(sheetReads, 0) << kChanges << " files made and " << kChanges
+                             << " removed beside the image read its sheet again";
+    EXPECT_EQ(listings, 0) << kChanges << " files made and " << kChanges
+                           << " removed beside the image listed its folder again";
+
+    // What it may name is still seen at once, in any case, with one reading and one listing.
+    rig::WriteFile(folder / "dISC.bin", "other");
+    EXPECT_EQ(mechanism->Look().fault, MCIERR_IMAGE_SEVERAL_FILES) << "dISC.bin made beside disc.bin";
+    const auto [judgingReads, judgingListings] = reads.Take("disc.cue");
+    EXPECT_EQ(judgingReads, 1) << "dISC.bin made beside disc.bin: the sheet was read " << judgingReads
+                               << " times to judge it again";
+    EXPECT_EQ(judgingListings, 1) << "dISC.bin made beside disc.bin: the folder was listed "
+                                  << judgingListings << " times to judge it again";
+    fs::remove(folder / "dISC.bin");
+    EXPECT_EQ(mechanism->Look().toc.trackCount, 2) << "dISC.bin removed again";
 }
 
 TEST(Image, IsFoundByItsOwnNameInAnySpelling)

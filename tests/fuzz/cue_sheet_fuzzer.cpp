@@ -35,11 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (!text.starts_with("\xEF\xBB\xBF") && !(cdrom::ParseCueSheet(WithMarkAndCrlf(text)) == sheet))
         std::abort();
-    // Nor does padding to a whole block change it, but NULs hide nothing that follows them: a damaged
-    // line after them is always seen.
-    if (!(cdrom::ParseCueSheet(text + std::string(512, '\0')) == sheet))
-        std::abort();
-    if (!cdrom::ParseCueSheet(text + std::string(512, '\0') + "\nSESSION 02\n").fault)
+    // Nor does padding to a whole block change it, or a tagger's remark after the padding, on its
+    // line or on one of its own. But NULs hide nothing that follows them: a damaged line after them
+    // is always seen, and a track after padding always makes the sheet damaged.
+    const std::string padding(512, '\0');
+    const std::string remark = "REM REPLAYGAIN_ALBUM_GAIN -7.50 dB\n";
+    const bool endsLine = text.ends_with('\n') || text.ends_with('\r');
+    for (const std::string& padded :
+         {text + padding, text + padding + "\n" + remark, endsLine ? text + padding + remark : text}) {
+        if (!(cdrom::ParseCueSheet(padded) == sheet))
+            std::abort();
+    }
+    if (!cdrom::ParseCueSheet(text + padding + "\nSESSION 02\n").fault ||
+        !cdrom::ParseCueSheet(text + "\n" + padding + "TRACK 99 AUDIO\nINDEX 01 00:00:00\n").fault)
         std::abort();
 
     std::vector<cdaudio::TrackStart> starts;

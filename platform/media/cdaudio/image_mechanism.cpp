@@ -1,15 +1,20 @@
 // A disc image is read as it lies: its sheet says where the tracks begin in the one data file, and
 // the sound is read straight from that file. Nothing is copied or linked anywhere else.
 
+#include "platform/base/text.h"
 #include "platform/media/cd_drives.h"
 #include "platform/media/cdaudio/disc_mechanism.h"
 #include "platform/media/cdaudio/image_stamp.h"
 #include "platform/media/cue_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
@@ -17,6 +22,9 @@ namespace cdaudio {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Room for many events, each with a name of any length.
+constexpr std::size_t kEventsRead = 64 * (sizeof(inotify_event) + NAME_MAX + 1);
 
 // Tells of whatever comes and goes in the folders of these files, and of those that their links lead
 // to: an image has no tray to watch.
@@ -69,13 +77,59 @@ public:
 
 private:
     bool IsTrayOpen() override { return m_trayOpen; }
-    MciError Examine() override { return cdrom::CheckImage(m_path); }
+
+    // A folder may be busy with files that the image has nothing to do with: they are not looked at
+    // again for those.
+    MciError Examine() override
+    {
+        if (std::exchange(m_unexamined, !m_changes))
+            m_verdict = cdrom::CheckImage(m_path);
+        return m_verdict;
+    }
 
     bool HasChanged() override
     {
-        DrainSignal(m_changes);
+        m_unexamined = TakeEvents() || m_unexamined;
         const ImageStamp stamps = StampImage(m_path, m_dataPath);
-        return std::exchange(m_stamps, stamps) != stamps;
+        if (stamps.first != m_stamps.first || m_names.empty())
+            ReadNames();
+        const bool changed = std::exchange(m_stamps, stamps) != stamps;
+        m_unexamined = m_unexamined || changed;
+        return changed;
+    }
+
+    // Whether anything has come, gone or changed since the last call that the image may be made of:
+    // an entry by one of its names in any case, or a watched folder itself. Nothing else may change
+    // what it is, though it changes the folder.
+    bool TakeEvents()
+    {
+        bool concerned = false;
+        alignas(inotify_event) std::array<char, kEventsRead> events;
+        for (ssize_t size = 0; (size = read(m_changes.Get(), events.data(), events.size())) > 0;) {
+            for (auto at = events.begin(); at < events.begin() + size;) {
+                inotify_event event{};
+                std::memcpy(&event, &*at, sizeof event);
+                const std::string_view name(&*at + sizeof event, strnlen(&*at + sizeof event, event.len));
+                concerned = concerned || (event.mask & IN_Q_OVERFLOW) || name.empty() ||
+                            m_names.contains(ToUpper(name));
+                at += static_cast<std::ptrdiff_t>(sizeof event + event.len);
+            }
+        }
+        return concerned;
+    }
+
+    // The names of its files, and those of the files and folders that its sheet names: whatever they
+    // lead to, the entries of other names have no part in it.
+    void ReadNames()
+    {
+        m_names = {};
+        if (const UniqueFd sheetFile = cdrom::OpenImageFile(m_path))
+            m_names = cdrom::ReadNamedEntries(sheetFile);
+        for (const fs::path file : {m_path, m_dataPath}) {
+            std::error_code ignored;
+            m_names.insert(ToUpper(file.filename().string()));
+            m_names.insert(ToUpper(fs::weakly_canonical(file, ignored).filename().string()));
+        }
     }
 
     // The files are opened anew, and what is read is what was opened, whatever their names lead to
@@ -111,6 +165,11 @@ private:
     UniqueFd m_data;
     bool m_trayOpen = false;
     ImageStamp m_stamps;
+    std::set<std::string> m_names;
+    // Whether something that the image may be made of has changed since it was last examined, or
+    // nothing would tell.
+    bool m_unexamined = true;
+    MciError m_verdict = 0;
 };
 
 } // namespace

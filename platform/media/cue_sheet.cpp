@@ -28,6 +28,8 @@ constexpr std::string_view kPadding{"\0 \t\r\n\x1A", 6};
 constexpr std::string_view kPaddingMarks{"\0\x1A", 2};
 constexpr std::string_view kPaddingOrBlanks{"\0\x1A \t", 4};
 constexpr std::string_view kBlanks = " \t";
+// The lines that say where the tracks are.
+constexpr std::string_view kTrackKeywords[] = {"FILE", "TRACK", "INDEX"};
 // Far more than a sheet of 99 tracks with all their titles takes.
 constexpr std::size_t kLongestSheet = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 14;
@@ -230,16 +232,34 @@ public:
 
     // NULs that run to the end of a line pad it out, as at the end of the sheet, and a line of NULs
     // alone is padding between lines. Else a line is read as it stands, NULs and all, as a title may
-    // hold one. A line that cannot be read so, but can up to its first NULs, ends there: they are
-    // padding, and what follows them is read as a line of its own.
+    // hold one, unless a track, an index or a file follows NULs in it. A line that cannot be read so,
+    // but can up to its first NULs, ends there: they are padding, and what follows them is read as a
+    // line of its own.
     MciError TakeLine(std::string_view line)
     {
         const std::size_t end = line.find_last_not_of(kPaddingOrBlanks) + 1;
-        if (end == 0) {
-            m_padded = m_padded || line.find_first_of(kPaddingMarks) != line.npos;
-            return 0;
-        }
-        line = line.substr(0, end);
+        const bool paddedToItsEnd = line.find_first_of(kPaddingMarks, end) != line.npos;
+        const MciError fault = end == 0 ? 0 : TakeUnpadded(line.substr(0, end));
+        m_padded = m_padded || paddedToItsEnd;
+        return fault;
+    }
+
+    CueSheet Finish(MciError fault)
+    {
+        if (!fault && m_sheet.tracks.empty())
+            fault = MCIERR_IMAGE_NO_TRACK;
+        if (!fault && !m_started)
+            fault = MCIERR_IMAGE_DAMAGED;
+        CueSheet sheet = fault ? CueSheet{.fault = fault} : std::move(m_sheet);
+        sheet.foldersSearched = m_files.TakeFoldersSearched();
+        return sheet;
+    }
+
+private:
+    MciError TakeUnpadded(std::string_view line)
+    {
+        if (NamesTrackAfterNuls(line))
+            return MCIERR_IMAGE_DAMAGED;
         for (;;) {
             const MciError fault = Take(line);
             const std::size_t padding = line.find_first_of(kPaddingMarks);
@@ -256,18 +276,20 @@ public:
         }
     }
 
-    CueSheet Finish(MciError fault)
+    // NULs may stand where lines were lost, and a track, an index or a file after them in the same line
+    // is not read as part of the line before.
+    static bool NamesTrackAfterNuls(std::string_view line)
     {
-        if (!fault && m_sheet.tracks.empty())
-            fault = MCIERR_IMAGE_NO_TRACK;
-        if (!fault && !m_started)
-            fault = MCIERR_IMAGE_DAMAGED;
-        CueSheet sheet = fault ? CueSheet{.fault = fault} : std::move(m_sheet);
-        sheet.foldersSearched = m_files.TakeFoldersSearched();
-        return sheet;
+        // The line is cut after its last word, so that a word follows each run.
+        for (std::size_t nul = line.find_first_of(kPaddingMarks); nul != line.npos;) {
+            const std::string_view after = line.substr(line.find_first_not_of(kPaddingOrBlanks, nul));
+            if (IsOneOf(ToUpper(after.substr(0, after.find_first_of(kPaddingOrBlanks))), kTrackKeywords))
+                return true;
+            nul = line.find_first_of(kPaddingMarks, line.size() - after.size());
+        }
+        return false;
     }
 
-private:
     MciError Take(std::string_view line)
     {
         const std::vector<std::string_view> words = SplitWords(line);
@@ -276,7 +298,7 @@ private:
         const std::string keyword = ToUpper(words[0]);
         // Padding may stand where lines were lost, and a track after it may have lost its start or
         // the tracks before it: no track is played that it may have hidden.
-        if (m_padded && (keyword == "FILE" || keyword == "TRACK" || keyword == "INDEX"))
+        if (m_padded && IsOneOf(keyword, kTrackKeywords))
             return MCIERR_IMAGE_DAMAGED;
         if (keyword == "FILE")
             return TakeFile(words);

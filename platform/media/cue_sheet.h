@@ -36,8 +36,8 @@ struct CueSheet {
 // Reads sheets as rippers and burning programs write them: with or without a byte-order mark, with
 // either line end, with keywords in any case, and padded with NULs to the end of a block, after
 // which a tagger may have added remarks. A NUL within a line that can be read with it is a character
-// like any other, and hides nothing that follows it. A track, an index or a file after a run of
-// NULs that begins a line makes the sheet damaged: the NULs may stand where lines were lost.
+// like any other. A track, an index or a file anywhere after a run of NULs makes the sheet damaged:
+// the NULs may stand where lines were lost.
 //
 // Its data is one file when all its FILE lines name one file from `folder`, the sheet's own: with or
 // without quotes, with either separator, with "./" before it, or in another case in any of its parts

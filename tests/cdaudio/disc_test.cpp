@@ -288,6 +288,14 @@ TEST(CueSheet, TellsWhereTheTracksOfItsOneFileBeginAsRippersAndBurningProgramsWr
         {.sheet = padded(kTwoTracks) + "FILE \"disc.bin\" BINARY\n", .fault = MCIERR_IMAGE_DAMAGED},
         {.sheet = padded(kTwoTracks.substr(0, kTwoTracks.size() - 1)) + "TRACK 03 AUDIO\nINDEX 01 00:04:00\n",
          .fault = MCIERR_IMAGE_DAMAGED},
+        // Nor where the NULs end a line, or lie within one that could be read with them.
+        {.sheet = kTwoTracks.substr(0, kTwoTracks.size() - 1) + std::string(512, '\0') +
+                  "\nTRACK 03 AUDIO\nINDEX 01 00:04:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = kTwoTracks + "REM x" + std::string(512, '\0') + "track 03 AUDIO\nINDEX 01 00:04:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
+        {.sheet = kTwoTracks + "TITLE \"Two\"" + std::string(512, '\0') + "INDEX 02 00:03:00\n",
+         .fault = MCIERR_IMAGE_DAMAGED},
         // A NUL in a title, which is not needed to play, hides none of the tracks after it.
         {.sheet = "FILE \"disc.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTITLE \"One\0\0\"\n"
                   "TRACK 02 AUDIO\nTITLE \"Two\0Songs\"\nINDEX 01 00:02:00\n"s,

@@ -30,6 +30,7 @@ public:
             m_quit = true;
         }
         m_wake.notify_all();
+        // The song in hand is left at its next block.
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -76,7 +77,7 @@ private:
                 synth = Synth::Load(map->GetSoundFont());
             }
             if (synth) {
-                map->FindWith(*synth);
+                map->FindWith(*synth, m_quit);
                 // Only the SoundFont itself is kept for the next song.
                 synth->ReleaseInstruments();
             }
@@ -88,7 +89,7 @@ private:
     std::condition_variable m_idle;
     std::deque<std::shared_ptr<LevelMap>> m_waiting;
     bool m_busy = false;
-    bool m_quit = false;
+    std::atomic<bool> m_quit = false;
     std::thread m_thread;
 };
 
@@ -110,7 +111,7 @@ std::shared_ptr<LevelMap> LevelMap::Find(std::shared_ptr<const Song> song, std::
 LevelMap::LevelMap(std::shared_ptr<const Song> song, std::string soundFont)
     : m_song(std::move(song)), m_soundFont(std::move(soundFont)),
       // The song, its ringing out, and the frames still in the limiter.
-      m_capacity((ToFrames(m_song->length) + 2 * Synth::kRate) / Limiter::kBlockFrames + 2)
+      m_capacity((ToFrames(m_song->length) + std::uint64_t{2} * Synth::kRate) / Limiter::kBlockFrames + 2)
 {
     m_levels = std::make_unique_for_overwrite<BlockLevel[]>(m_capacity);
 }
@@ -124,7 +125,7 @@ std::span<const BlockLevel> LevelMap::GetBefore(std::uint64_t block, std::size_t
 }
 
 // As the decoder plays the song from its start.
-void LevelMap::FindWith(Synth& synth)
+void LevelMap::FindWith(Synth& synth, const std::atomic<bool>& quit)
 {
     SongRenderer renderer(m_song);
     renderer.ChaseTo(synth, Time{});
@@ -132,7 +133,7 @@ void LevelMap::FindWith(Synth& synth)
     std::array<Frame, kFramesPerStep> frames{};
     std::vector<BlockLevel> levels;
     std::size_t found = 0;
-    while (!m_abandoned && found < m_capacity) {
+    while (!m_abandoned && !quit && found < m_capacity) {
         std::size_t count = renderer.Render(synth, frames);
         if (count == 0) {
             // The limiter gives out the last of the song with the silence after it.

@@ -18,7 +18,7 @@
 // levels before it counts them as found, and never writes them again, so that the program's thread
 // reads those that are found without a lock. A song whose levels are no longer wanted is left at the
 // next block that it renders; no call waits for the thread, but the program's exit, which waits for
-// the block in hand.
+// the block in hand, or for a SoundFont being loaded.
 namespace sequencer {
 
 class LevelMap {
@@ -29,7 +29,7 @@ public:
     LevelMap(std::shared_ptr<const Song> song, std::string soundFont);
     LevelMap(const LevelMap&) = delete;
     LevelMap& operator=(const LevelMap&) = delete;
-    // Called on the program's thread when no longer wanted.
+    // By the decoder, when it no longer wants them.
     void Abandon() { m_abandoned = true; }
 
     const std::string& GetSoundFont() const { return m_soundFont; }
@@ -37,8 +37,8 @@ public:
     // empty until they have been found.
     std::span<const BlockLevel> GetBefore(std::uint64_t block, std::size_t count) const;
 
-    // For the thread: fills them in.
-    void FindWith(class Synth& synth);
+    // For the thread: fills them in, unless it is told to quit.
+    void FindWith(class Synth& synth, const std::atomic<bool>& quit);
     bool IsAbandoned() const { return m_abandoned; }
 
 private:

@@ -35,8 +35,6 @@ constexpr double kRecentBeatRiseSeconds = 0.25;
 constexpr double kBeatSeconds = 0.5;
 // The gain that a frame allows, even a silent one, is not remembered as more than 60 dB.
 constexpr float kFaintest = kCeiling / 1000;
-// The lowest gain of a whole block of frames is remembered, rather than that of each frame.
-constexpr std::uint64_t kBlockFrames = Limiter::kBlockFrames;
 
 } // namespace
 

@@ -30,7 +30,8 @@ struct BlockLevel {
 // rather than holding the whole second. A song that never reaches the ceiling passes bit for bit.
 class Limiter {
 public:
-    // Its blocks are counted from the first frame that it takes after a reset.
+    // The lowest gain of a whole block of frames is remembered, rather than that of each frame. Blocks
+    // are counted from the first frame that it takes after a reset.
     static constexpr std::size_t kBlockFrames = 64;
 
     explicit Limiter(int rate);

@@ -205,7 +205,8 @@ TEST_F(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
 }
 
 // What rings on over a seek rings on after it as it does played through: a cymbal struck a moment
-// before it, and the reverberation of a note that has just ended.
+// before it, and the reverberation of a note that has just ended. Both before and after the song's
+// levels are found, which change what the decoder plays before the place.
 TEST_P(SongDecoderOn, ASeekHearsWhatRingsOnOverIt)
 {
     const std::string cymbal =
@@ -213,13 +214,17 @@ TEST_P(SongDecoderOn, ASeekHearsWhatRingsOnOverIt)
     const std::string echo = Controller(91, 127) + Program(kFlute) + After(500, {0x90, kA440, 127}) +
                              After(500, {0x80, kA440, 0}) + End(3000);
     for (const auto& [song, from, what] :
-         {std::tuple{cymbal, 1300U, "the cymbal struck 300 ms before"},
+         {std::tuple{cymbal, 1150U, "the cymbal struck 150 ms before"},
           std::tuple{echo, 1100U, "the reverberation of the note ended 100 ms before"}}) {
-        const Sound straight = Play(*Open(song));
-        const Sound sought = Play(*Open(song), from);
+        const auto decoder = Open(song);
+        const Sound straight = Play(*decoder);
         const double heard = straight.GetLevel(from, from + 300);
         ASSERT_GT(heard, kSound) << what;
-        EXPECT_NEAR(sought.GetLevel(0, 300) / heard, 1, 0.2) << "of " << what << ", after a seek";
+        EXPECT_NEAR(Play(*Open(song), from).GetLevel(0, 300) / heard, 1, 0.2)
+            << "of " << what << ", after a seek in a song just opened";
+        WaitForLevelMaps();
+        EXPECT_NEAR(Play(*decoder, from).GetLevel(0, 300) / heard, 1, 0.2)
+            << "of " << what << ", after a seek once the levels are found";
     }
 }
 
@@ -390,7 +395,7 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
 TEST_P(SongDecoderOn, ASeekRendersNoWarmUpOnceTheLevelsAreFound)
 {
     constexpr std::uint64_t kWarmUpFrames = kRate * 3 / 2;
-    constexpr std::uint64_t kLeadInFrames = kRate * 4 / 10;
+    constexpr std::uint64_t kLeadInFrames = kRate / 5;
     // A reset renders a few blocks, and the limiter holds a few milliseconds.
     constexpr std::uint64_t kSeekFrames = kRate / 50;
     constexpr std::size_t kReadFrames = 1000;

@@ -19,9 +19,11 @@ constexpr std::uint64_t kBlock = Synth::kBlockFrames;
 static_assert(Limiter::kBlockFrames == kBlock, "the levels found ahead are the synthesiser's blocks");
 
 // What the synthesiser plays before a place that is cued, and is thrown away, so that it sounds there
-// as it does played through: the drums struck a moment before ring on, the reverberation has filled,
-// and a note held over the place has died away since it was struck, or at least since this began.
-constexpr Time kLeadIn = milliseconds(400);
+// nearly as it does played through: the drums struck a moment before ring on, the reverberation has
+// filled, and a note held over the place has begun to die away. Longer lead-ins hardly come nearer,
+// short of the second and a half after which most notes held over the place have died away, and they
+// delay the seek: a second of a dense song takes about 6 ms to render.
+constexpr Time kLeadIn = milliseconds(200);
 // Until the levels of a song played through are found, the limiter hears this much before the place:
 // the second that it remembers, so that a loud moment some way before holds the gain down after it,
 // and half a second more, over which the gain still climbs back once such a moment is forgotten.

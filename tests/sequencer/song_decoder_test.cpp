@@ -359,6 +359,15 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
              PlayBoth(decoder, (at + 3700) % songs::kLength, 100);
          },
          {2300, 5400}},
+        {"sought once the levels found with another SoundFont are no longer those chosen",
+         [](mci::Decoder& decoder, std::uint32_t) {
+             const std::string chosen = GetSoundFont();
+             ASSERT_TRUE(ChooseSoundFont(chosen == kTimGm6mb ? kFluidR3Gm : kTimGm6mb));
+             PlayBoth(decoder, 0, 100);
+             WaitForLevelMaps();
+             ASSERT_TRUE(ChooseSoundFont(chosen));
+         },
+         {2300, 4200}},
         {"sought while a key is held, 300 ms apart",
          [](mci::Decoder& decoder, std::uint32_t at) {
              PlayBoth(decoder, 0, 100);

@@ -7,6 +7,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <malloc.h>
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
@@ -56,7 +57,6 @@ private:
     void Run()
     {
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
-        std::unique_ptr<Synth> synth;
         for (;;) {
             std::shared_ptr<LevelMap> map;
             {
@@ -72,15 +72,11 @@ private:
             }
             if (map->IsAbandoned())
                 continue;
-            if (!synth || synth->GetSoundFont() != map->GetSoundFont()) {
-                synth.reset();
-                synth = Synth::Load(map->GetSoundFont());
-            }
-            if (synth) {
+            // Loaded for each song and let go after it, so that the memory of a second synthesiser is
+            // taken only while a song's levels are being found.
+            if (const std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont()))
                 map->FindWith(*synth, m_quit);
-                // Only the SoundFont itself is kept for the next song.
-                synth->ReleaseInstruments();
-            }
+            malloc_trim(0);
         }
     }
 

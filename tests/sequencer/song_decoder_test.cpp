@@ -398,31 +398,40 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
     }
 }
 
-// The caller of a seek, which the panel waits for, renders nothing, and once the song's levels are
-// found the first read after it renders only what the synthesiser plays before the place, not what
-// the limiter would have to hear to know the place.
-TEST_P(SongDecoderOn, ASeekRendersNoWarmUpOnceTheLevelsAreFound)
+// The caller of a seek, which the panel waits for, renders nothing, whether or not the song's levels
+// are found: in a song just opened, the limiter's warm-up is left to the first read. Once they are
+// found, that read renders only what the synthesiser plays before the place.
+TEST_P(SongDecoderOn, ASeekRendersNoWarmUpOnTheCallersThread)
 {
     constexpr std::uint64_t kWarmUpFrames = kRate * 3 / 2;
     constexpr std::uint64_t kLeadInFrames = kRate / 5;
     // A reset renders a few blocks, and the limiter holds a few milliseconds.
     constexpr std::uint64_t kSeekFrames = kRate / 50;
     constexpr std::size_t kReadFrames = 1000;
-    const auto decoder = OpenFile(songs::Dense());
-    PlayBoth(*decoder, 0, 300);
+    const std::string song = songs::Dense();
+    const auto found = OpenFile(song);
+    PlayBoth(*found, 0, 300);
     WaitForLevelMaps();
     std::vector<float> buffer(2 * kReadFrames);
+    const auto countFrames = [](const auto& render) {
+        const std::uint64_t start = Synth::CountFramesRendered();
+        render();
+        return Synth::CountFramesRendered() - start;
+    };
     for (const std::uint32_t from : {5000U, 1000U, 3000U, 3100U, 200U, 6000U}) {
-        std::uint64_t start = Synth::CountFramesRendered();
-        ASSERT_EQ(decoder->Cue(from), 0U);
-        EXPECT_EQ(Synth::CountFramesRendered() - start, 0U)
-            << "frames rendered by a Cue to " << from << " ms";
-        start = Synth::CountFramesRendered();
-        decoder->Read(std::as_writable_bytes(std::span(buffer)));
-        const std::uint64_t rendered = Synth::CountFramesRendered() - start;
-        EXPECT_LE(rendered, kLeadInFrames + kSeekFrames + kReadFrames)
+        const auto opened = OpenFile(song);
+        for (mci::Decoder* decoder : {opened.get(), found.get()}) {
+            const std::uint64_t cued = countFrames([&] { ASSERT_EQ(decoder->Cue(from), 0U); });
+            EXPECT_EQ(cued, 0U) << "frames rendered by a Cue to " << from << " ms"
+                                << (cued >= kWarmUpFrames ? ": it warms the limiter up on the caller's thread"
+                                                          : "")
+                                << (decoder == opened.get() ? ", in a song just opened" : "");
+        }
+        const std::uint64_t read =
+            countFrames([&] { found->Read(std::as_writable_bytes(std::span(buffer))); });
+        EXPECT_LE(read, kLeadInFrames + kSeekFrames + kReadFrames)
             << "frames rendered by the first read after a seek to " << from << " ms, where the limiter "
-            << (rendered >= kWarmUpFrames ? "warmed up again" : "heard more than the lead-in");
+            << (read >= kWarmUpFrames ? "warmed up again" : "heard more than the lead-in");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/media/sequencer/kept_synth.h"
+#include "platform/media/sequencer/level_map.h"
 #include "platform/media/sequencer/midi_reader.h"
 #include "platform/media/sequencer/song_decoder.h"
 #include "platform/media/sequencer/sound_font.h"
@@ -16,7 +17,6 @@
 #include <map>
 #include <numbers>
 #include <set>
-#include <thread>
 #include <tuple>
 
 using namespace midi_file;
@@ -29,8 +29,6 @@ constexpr int kRate = 44100;
 // 70 dB down.
 constexpr double kSilence = 3e-4;
 constexpr double kSound = 5e-3;
-// Further apart than seeks that follow one another, as when a key is held down.
-constexpr auto kSeeksApart = std::chrono::milliseconds(600);
 
 // The left channel.
 struct Sound {
@@ -109,10 +107,10 @@ double GetRms(std::span<const float> samples)
     return 10 * std::log10(sum / static_cast<double>(samples.size()));
 }
 
-// By this process, from any file.
+// By this thread, from any file: the levels of a song are found on a thread of their own.
 std::uint64_t CountBytesRead()
 {
-    std::ifstream counts("/proc/self/io");
+    std::ifstream counts("/proc/thread-self/io");
     std::string name;
     for (std::uint64_t count = 0; counts >> name >> count;) {
         if (name == "rchar:")
@@ -161,14 +159,16 @@ TEST_F(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
     EXPECT_EQ(sought.GetKey(500), kA440 + 12);
     // A piano would have died away.
     EXPECT_NEAR(sought.GetLevel(2000, 3000) / straight.GetLevel(3000, 4000), 1, 0.2);
-    EXPECT_LT(Play(*decoder, 4200).GetLevel(0, 800), kSilence);
+    // Only the reverberation of the flute is heard, not the note after it.
+    EXPECT_LT(Play(*decoder, 4200).GetLevel(500, 800), kSound);
 }
 
 // The synthesiser works in blocks, and a seek must not wait for the end of the one that the last
 // read left unfinished.
 TEST_F(SongDecoder, ASeekSoundsFromItsFirstFrameWhateverWasReadBefore)
 {
-    const auto decoder = Open(Program(kOrgan) + Note(60, 1000) + Note(60, 1000));
+    const auto decoder =
+        Open(Program(kOrgan) + Note(60, 200) + After(800, {0x90, 60, 100}) + After(1000, {0x80, 60, 0}));
     std::set<std::ptrdiff_t> onsets;
     // Reads of a thousand frames, which leave it at each quarter of a block.
     for (const double before : {10, 30, 50, 70}) {
@@ -193,17 +193,20 @@ TEST_F(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
                               After(0, {0x99, 49, 99}) + After(100, {0xB0, 123, 0}) +
                               After(1400, {0xB0, 64, 127}) + After(0, {0x90, 64, 127}) + End(500));
     EXPECT_GT(Play(*decoder, 0, 300).GetLevel(200, 300), kSound);
-    const Sound sound = Play(*decoder, 1000);
-    EXPECT_LT(sound.GetLevel(0, 990), kSilence);
-    EXPECT_GT(sound.GetLevel(1400, 1500), kSound);
-    EXPECT_LT(sound.GetLevel(1700, 1750), sound.GetLevel(1400, 1500) / 5);
-    EXPECT_LE(sound.GetMilliseconds(), 2500);
+    // Only the cymbal rings on, as played through.
+    const double ringing = Play(*decoder).GetLevel(1400, 1990);
+    const Sound sound = Play(*decoder, 1400);
+    EXPECT_LT(sound.GetLevel(0, 590), ringing * 1.1 + kSilence);
+    EXPECT_GT(sound.GetLevel(1000, 1100), kSound);
+    EXPECT_LT(sound.GetLevel(1300, 1350), sound.GetLevel(1000, 1100) / 5);
+    EXPECT_LE(sound.GetMilliseconds(), 2100);
 
     EXPECT_NEAR(Play(*Open(End(300))).GetMilliseconds(), 300, 30) << "silence does not ring out";
 }
 
 // What rings on over a seek rings on after it as it does played through: a cymbal struck a moment
-// before it, and the reverberation of a note that has just ended.
+// before it, and the reverberation of a note that has just ended. Both before and after the song's
+// levels are found, which change what the decoder plays before the place.
 TEST_P(SongDecoderOn, ASeekHearsWhatRingsOnOverIt)
 {
     const std::string cymbal =
@@ -211,13 +214,17 @@ TEST_P(SongDecoderOn, ASeekHearsWhatRingsOnOverIt)
     const std::string echo = Controller(91, 127) + Program(kFlute) + After(500, {0x90, kA440, 127}) +
                              After(500, {0x80, kA440, 0}) + End(3000);
     for (const auto& [song, from, what] :
-         {std::tuple{cymbal, 1300U, "the cymbal struck 300 ms before"},
+         {std::tuple{cymbal, 1150U, "the cymbal struck 150 ms before"},
           std::tuple{echo, 1100U, "the reverberation of the note ended 100 ms before"}}) {
-        const Sound straight = Play(*Open(song));
-        const Sound sought = Play(*Open(song), from);
+        const auto decoder = Open(song);
+        const Sound straight = Play(*decoder);
         const double heard = straight.GetLevel(from, from + 300);
         ASSERT_GT(heard, kSound) << what;
-        EXPECT_NEAR(sought.GetLevel(0, 300) / heard, 1, 0.2) << "of " << what << ", after a seek";
+        EXPECT_NEAR(Play(*Open(song), from).GetLevel(0, 300) / heard, 1, 0.2)
+            << "of " << what << ", after a seek in a song just opened";
+        WaitForLevelMaps();
+        EXPECT_NEAR(Play(*decoder, from).GetLevel(0, 300) / heard, 1, 0.2)
+            << "of " << what << ", after a seek once the levels are found";
     }
 }
 
@@ -322,41 +329,110 @@ TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
     }
 }
 
-// Each seek lets the limiter hear the second and a half before it. Seeks that come one after another, as
-// when a key is held down, and a resume from what was heard, would each be heard that much later.
-TEST_P(SongDecoderOn, QuickSeeksAndAResumeDoNotWarmTheLimiterUpAgain)
+// However a place is reached, the limiter turns the song down there as much as played through: from a
+// pause, after which the limiter must not have kept what it took in beyond the place, as a jump back,
+// as seeks in quick succession, as a seek before the song has played, and once its levels are found.
+TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
+{
+    const std::string song = AccentedBeat();
+    const std::vector<float> straight = PlayBoth(*OpenFile(song));
+    using Way = void (*)(mci::Decoder&, std::uint32_t);
+    const std::initializer_list<std::tuple<const char*, Way, std::vector<std::uint32_t>>> ways{
+        // Half a second before an accent, which the sound server was given but never played.
+        {"resumed after a pause, the song read ahead a second",
+         [](mci::Decoder& decoder, std::uint32_t at) { PlayBoth(decoder, 0, at + 1000); },
+         {4200, 7200}},
+        {"jumped back to from 1.5 s further on, once its levels are found",
+         [](mci::Decoder& decoder, std::uint32_t at) {
+             PlayBoth(decoder, 0, at + 1500);
+             WaitForLevelMaps();
+         },
+         {3300, 6300}},
+        // Most of a second after an accent, which played through still holds the gain down.
+        {"sought right after the song's first cue",
+         [](mci::Decoder& decoder, std::uint32_t) { ASSERT_EQ(decoder.Cue(0), 0U); },
+         {2300, 5400}},
+        {"sought right after a seek elsewhere, whose levels are found",
+         [](mci::Decoder& decoder, std::uint32_t at) {
+             PlayBoth(decoder, 0, 100);
+             WaitForLevelMaps();
+             PlayBoth(decoder, (at + 3700) % songs::kLength, 100);
+         },
+         {2300, 5400}},
+        {"sought once the levels found with another SoundFont are no longer those chosen",
+         [](mci::Decoder& decoder, std::uint32_t) {
+             const std::string chosen = GetSoundFont();
+             ASSERT_TRUE(ChooseSoundFont(chosen == kTimGm6mb ? kFluidR3Gm : kTimGm6mb));
+             PlayBoth(decoder, 0, 100);
+             WaitForLevelMaps();
+             ASSERT_TRUE(ChooseSoundFont(chosen));
+         },
+         {2300, 4200}},
+        {"sought while a key is held, 300 ms apart",
+         [](mci::Decoder& decoder, std::uint32_t at) {
+             PlayBoth(decoder, 0, 100);
+             WaitForLevelMaps();
+             for (const std::uint32_t before : {900U, 600U, 300U})
+                 PlayBoth(decoder, at - before, 200);
+         },
+         {2300, 5400}},
+    };
+    for (const auto& [way, reach, places] : ways) {
+        for (const std::uint32_t at : places) {
+            const auto decoder = OpenFile(song);
+            reach(*decoder, at);
+            const std::vector<float> sought = PlayBoth(*decoder, at, 500);
+            const auto compare = [&](int begin, int end) {
+                const auto frame = [](int milliseconds) {
+                    return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+                };
+                return GetRms(std::span(sought).subspan(frame(begin), frame(end) - frame(begin))) -
+                       GetRms(std::span(straight).subspan(frame(at + begin), frame(end) - frame(begin)));
+            };
+            const double first = compare(0, 50);
+            EXPECT_TRUE(first <= 3 && first >= -6)
+                << first << " dB against played through over the first 50 ms at " << at << " ms, " << way;
+            EXPECT_NEAR(compare(50, 500), 0, 1.5)
+                << "dB against played through, 50 to 500 ms after " << at << " ms, " << way;
+        }
+    }
+}
+
+// The caller of a seek, which the panel waits for, renders nothing, whether or not the song's levels
+// are found: in a song just opened, the limiter's warm-up is left to the first read. Once they are
+// found, that read renders only what the synthesiser plays before the place.
+TEST_P(SongDecoderOn, ASeekRendersNoWarmUpOnTheCallersThread)
 {
     constexpr std::uint64_t kWarmUpFrames = kRate * 3 / 2;
-    // What a seek costs without one: the synthesiser renders a little as it resets.
-    constexpr std::uint64_t kSeekFrames = kRate / 20;
-    const auto decoder = OpenFile(songs::Beat());
-    ASSERT_EQ(decoder->Cue(0), 0U);
-    std::uint64_t start = Synth::CountFramesRendered();
-    const auto begun = std::chrono::steady_clock::now();
-    constexpr int kSeeks = 20;
-    for (int seek = 1; seek <= kSeeks; ++seek)
-        ASSERT_EQ(decoder->Cue(static_cast<std::uint32_t>(1000 + 250 * seek)), 0U);
-    // On a busy machine they may be further apart than a warm-up, which then comes again.
-    const auto elapsed = std::chrono::steady_clock::now() - begun;
-    const auto warmUps = 1 + static_cast<std::uint64_t>(elapsed / kSeeksApart);
-    EXPECT_LE(Synth::CountFramesRendered() - start, warmUps * kWarmUpFrames + kSeeks * kSeekFrames)
-        << "frames rendered for " << kSeeks << " seeks within "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
-        << " ms: each warms the limiter up again";
-
-    // As a pause and a resume, or Stop and Play, long after: the limiter has just heard the song there.
-    std::this_thread::sleep_for(kSeeksApart);
-    PlayBoth(*decoder, 0, 300);
-    std::this_thread::sleep_for(kSeeksApart);
-    start = Synth::CountFramesRendered();
-    ASSERT_EQ(decoder->Cue(200), 0U);
-    EXPECT_LE(Synth::CountFramesRendered() - start, kSeekFrames)
-        << "frames rendered to resume from what the limiter has heard";
-    // Elsewhere, it hears the second and a half before the seek.
-    std::this_thread::sleep_for(kSeeksApart);
-    start = Synth::CountFramesRendered();
-    ASSERT_EQ(decoder->Cue(4000), 0U);
-    EXPECT_GE(Synth::CountFramesRendered() - start, kWarmUpFrames) << "frames rendered to seek elsewhere";
+    constexpr std::uint64_t kLeadInFrames = kRate / 5;
+    // A reset renders a few blocks, and the limiter holds a few milliseconds.
+    constexpr std::uint64_t kSeekFrames = kRate / 50;
+    constexpr std::size_t kReadFrames = 1000;
+    const std::string song = songs::Dense();
+    const auto found = OpenFile(song);
+    PlayBoth(*found, 0, 300);
+    WaitForLevelMaps();
+    std::vector<float> buffer(2 * kReadFrames);
+    const auto countFrames = [](const auto& render) {
+        const std::uint64_t start = Synth::CountFramesRendered();
+        render();
+        return Synth::CountFramesRendered() - start;
+    };
+    for (const std::uint32_t from : {5000U, 1000U, 3000U, 3100U, 200U, 6000U}) {
+        const auto opened = OpenFile(song);
+        for (mci::Decoder* decoder : {opened.get(), found.get()}) {
+            const std::uint64_t cued = countFrames([&] { ASSERT_EQ(decoder->Cue(from), 0U); });
+            EXPECT_EQ(cued, 0U) << "frames rendered by a Cue to " << from << " ms"
+                                << (cued >= kWarmUpFrames ? ": it warms the limiter up on the caller's thread"
+                                                          : "")
+                                << (decoder == opened.get() ? ", in a song just opened" : "");
+        }
+        const std::uint64_t read =
+            countFrames([&] { found->Read(std::as_writable_bytes(std::span(buffer))); });
+        EXPECT_LE(read, kLeadInFrames + kSeekFrames + kReadFrames)
+            << "frames rendered by the first read after a seek to " << from << " ms, where the limiter "
+            << (read >= kWarmUpFrames ? "warmed up again" : "heard more than the lead-in");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),

@@ -35,8 +35,6 @@ constexpr double kRecentBeatRiseSeconds = 0.25;
 constexpr double kBeatSeconds = 0.5;
 // The gain that a frame allows, even a silent one, is not remembered as more than 60 dB.
 constexpr float kFaintest = kCeiling / 1000;
-// The lowest gain of a whole block of frames is remembered, rather than that of each frame.
-constexpr std::uint64_t kBlockFrames = 64;
 
 } // namespace
 
@@ -69,16 +67,38 @@ void Limiter::Reset()
     m_gain = 1;
 }
 
-void Limiter::Apply(std::span<Frame> frames)
+void Limiter::Apply(std::span<Frame> frames, std::vector<BlockLevel>* levels)
 {
     for (Frame& frame : frames)
-        Take(frame);
+        Take(frame, levels);
+}
+
+// What each block remembers depends only on the blocks before it, and the gain carries the rest.
+void Limiter::Restore(std::uint64_t frame, std::span<const BlockLevel> before)
+{
+    Reset();
+    const std::uint64_t firstBlock = frame / kBlockFrames - before.size();
+    for (std::size_t block = 0; block < before.size(); ++block) {
+        const std::uint64_t last = (firstBlock + block + 1) * kBlockFrames - 1;
+        while (!m_lowest.empty() && m_lowest.front().frame + m_memoryFrames < last)
+            m_lowest.pop_front();
+        while (!m_recent.empty() && m_recent.front().frame + m_recentFrames < last)
+            m_recent.pop_front();
+        m_blockLowest = before[block].lowest;
+        EndBlock(last);
+    }
+    m_taken = frame;
+    if (!before.empty())
+        m_gain = before.back().gain;
+    std::ranges::fill(m_gains, m_gain);
+    m_lowered = m_gain < 1 ? m_gains.size() : 0;
+    m_gainSum = static_cast<double>(m_gains.size()) * (m_lowered == 0 ? 1 : double{m_gain});
 }
 
 // Gives out the frame that came in m_delay frames before this one. Its gain is the mean of the gains
 // followed over the m_delay frames up to it, each of which is low enough for every frame that it
 // looked ahead to, and so for this one. Where none is lowered the mean is exactly 1.
-void Limiter::Take(Frame& frame)
+void Limiter::Take(Frame& frame, std::vector<BlockLevel>* levels)
 {
     const std::uint64_t taken = m_taken++;
     // Both sides alike, so that nothing moves from its place between the speakers.
@@ -104,17 +124,24 @@ void Limiter::Take(Frame& frame)
     frame = m_lowered == 0 ? out : Frame{out.left * mean, out.right * mean};
 
     if ((taken + 1) % kBlockFrames == 0) {
-        while (!m_lowest.empty() && m_lowest.back().gain >= m_blockLowest)
-            m_lowest.pop_back();
-        m_lowest.push_back({taken, m_blockLowest});
-        while (!m_recent.empty() && m_recent.back().gain >= m_blockLowest)
-            m_recent.pop_back();
-        m_recent.push_back({taken, m_blockLowest});
-        m_history[(taken / kBlockFrames) % m_history.size()] = m_blockLowest;
-        if (m_blockLowest * m_recentShare <= m_lowest.front().gain)
-            m_lastLoud = taken;
-        m_blockLowest = kCeiling / kFaintest;
+        if (levels)
+            levels->push_back({m_blockLowest, m_gain});
+        EndBlock(taken);
     }
+}
+
+void Limiter::EndBlock(std::uint64_t last)
+{
+    while (!m_lowest.empty() && m_lowest.back().gain >= m_blockLowest)
+        m_lowest.pop_back();
+    m_lowest.push_back({last, m_blockLowest});
+    while (!m_recent.empty() && m_recent.back().gain >= m_blockLowest)
+        m_recent.pop_back();
+    m_recent.push_back({last, m_blockLowest});
+    m_history[(last / kBlockFrames) % m_history.size()] = m_blockLowest;
+    if (m_blockLowest * m_recentShare <= m_lowest.front().gain)
+        m_lastLoud = last;
+    m_blockLowest = kCeiling / kFaintest;
 }
 
 // Whether the loudest moment of the last second came after another nearly as loud, some moments

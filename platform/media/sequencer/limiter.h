@@ -13,6 +13,13 @@ struct Frame {
     float right;
 };
 
+// What the limiter knew at the end of one of its blocks of frames: the most gain that the block's
+// frames allowed, and the gain that it had reached.
+struct BlockLevel {
+    float lowest;
+    float gain;
+};
+
 // Keeps the synthesiser's sound under full scale, however many loud voices a song piles up, without
 // turning down a song that never comes near it, and without being heard. Each frame comes out a few
 // milliseconds after it went in, so that the gain has already sunk, smoothly, when a peak comes. The
@@ -23,6 +30,10 @@ struct Frame {
 // rather than holding the whole second. A song that never reaches the ceiling passes bit for bit.
 class Limiter {
 public:
+    // The lowest gain of a whole block of frames is remembered, rather than that of each frame. Blocks
+    // are counted from the first frame that it takes after a reset.
+    static constexpr std::size_t kBlockFrames = 64;
+
     explicit Limiter(int rate);
 
     // How many frames each frame is late. Silence comes out first.
@@ -30,8 +41,17 @@ public:
 
     // As if nothing had been heard before.
     void Reset();
-    // In place: what comes out is what went in GetDelay() frames before.
-    void Apply(std::span<Frame> frames);
+    // In place: what comes out is what went in GetDelay() frames before. With levels, adds those of each
+    // block that it completes.
+    void Apply(std::span<Frame> frames, std::vector<BlockLevel>* levels = nullptr);
+
+    // How many blocks before a place Restore needs to know all that the limiter would remember there.
+    std::size_t CountRememberedBlocks() const { return m_history.size(); }
+    // As if it had taken every frame of a sound up to this one, which is next, where that sound left
+    // these levels in the blocks before: up to CountRememberedBlocks() of them, the last ending at the
+    // start of the block in which this frame lies. Of that block's frames before this one, it knows
+    // only what the frames to come tell it.
+    void Restore(std::uint64_t frame, std::span<const BlockLevel> before);
 
 private:
     // The most gain that the frames of a block may have to stay under the ceiling, above 1 where they
@@ -41,7 +61,8 @@ private:
         float gain;
     };
 
-    void Take(Frame& frame);
+    void Take(Frame& frame, std::vector<BlockLevel>* levels);
+    void EndBlock(std::uint64_t last);
     float FollowLowest();
     bool Recurs();
 

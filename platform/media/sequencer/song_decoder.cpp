@@ -1,14 +1,13 @@
 #include "platform/media/sequencer/song_decoder.h"
 
-#include "platform/media/sequencer/chase.h"
 #include "platform/media/sequencer/kept_synth.h"
+#include "platform/media/sequencer/level_map.h"
+#include "platform/media/sequencer/song_renderer.h"
 #include "platform/media/sequencer/sound_font.h"
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <chrono>
-#include <cmath>
 #include <vector>
 
 namespace sequencer {
@@ -16,63 +15,28 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::uint64_t kRingOutFrames = Synth::kRate;
-constexpr float kInaudible = 1e-4F;
+constexpr std::uint64_t kBlock = Synth::kBlockFrames;
+static_assert(Limiter::kBlockFrames == kBlock, "the levels found ahead are the synthesiser's blocks");
 
-// A flood of events is spread over the following blocks, and ends a Read early, so that the
-// synthesiser's queue does not overflow and Stop is not kept waiting.
-constexpr std::size_t kEventsPerBlock = 64;
-constexpr std::size_t kEventsPerRead = 1024;
-
-// How much of a song the limiter hears before a seek: the second that it remembers, so that a loud
-// moment some way before the seek holds the gain down after it as it would in the song played through,
-// and half a second more, over which the gain is still climbing back once such a moment is forgotten.
+// What the synthesiser plays before a place that is cued, and is thrown away, so that it sounds there
+// nearly as it does played through: the drums struck a moment before ring on, the reverberation has
+// filled, and a note held over the place has begun to die away. Longer lead-ins hardly come nearer,
+// short of the second and a half after which most notes held over the place have died away, and they
+// delay the seek: a second of a dense song takes about 6 ms to render.
+constexpr Time kLeadIn = milliseconds(200);
+// Until the levels of a song played through are found, the limiter hears this much before the place:
+// the second that it remembers, so that a loud moment some way before holds the gain down after it,
+// and half a second more, over which the gain still climbs back once such a moment is forgotten.
 constexpr Time kWarmUp = milliseconds(1500);
-// A seek this soon after the last one, as when a key is held down, keeps the limiter as the last left
-// it rather than paying for its warm-up again, so that the seeks are heard at once.
-constexpr std::chrono::steady_clock::duration kSoonAfter = milliseconds(500);
-// A resume from a pause, or Play after Stop, goes on from what was heard, which is behind what the
-// limiter last took in by about the second that the sound server is read ahead.
-constexpr Time kHeardBehind = milliseconds(2000);
-
-using Channels = std::bitset<kChannelCount>;
-
-std::uint64_t ToFrames(Time time)
-{
-    return static_cast<std::uint64_t>(time.count()) * Synth::kRate / std::micro::den;
-}
-
-// The first time that is at this frame.
-Time ToTime(std::uint64_t frames)
-{
-    return Time(static_cast<Time::rep>((frames * std::micro::den + Synth::kRate - 1) / Synth::kRate));
-}
-
-// Those that sound a note before any program change, and so with the instrument that a reset gives.
-Channels FindChannelsPlayedAsReset(std::span<const Event> events)
-{
-    Channels programmed;
-    Channels played;
-    for (const Event& event : events) {
-        const Message& message = event.message;
-        if (message.kind == Kind::Program)
-            programmed.set(message.channel);
-        else if (message.kind == Kind::NoteOn && !programmed[message.channel])
-            played.set(message.channel);
-    }
-    return played;
-}
 
 class SongDecoder : public mci::Decoder {
 public:
-    explicit SongDecoder(Song song)
-        : m_song(std::move(song)), m_endFrame(ToFrames(m_song.length)),
-          m_playedAsReset(FindChannelsPlayedAsReset(m_song.events))
-    {
-    }
+    explicit SongDecoder(Song song) : m_renderer(std::make_shared<const Song>(std::move(song))) {}
 
     ~SongDecoder() override
     {
+        if (m_levels)
+            m_levels->Abandon();
         if (m_synth)
             KeepSynth(std::move(m_synth));
     }
@@ -81,43 +45,35 @@ public:
 
     std::uint32_t GetLength() const override
     {
-        return static_cast<std::uint32_t>((m_song.length + Time(500)) / milliseconds(1));
+        return static_cast<std::uint32_t>((m_renderer.GetSong()->length + Time(500)) / milliseconds(1));
     }
 
+    // Renders nothing: the place is reached by the first Read, which the caller does not wait for.
     MciError Cue(std::uint32_t from) override
     {
         if (!AcquireSynth())
             return MCIERR_NO_SOUNDFONT;
-        const Time time = milliseconds(from);
-        const auto now = std::chrono::steady_clock::now();
-        const std::uint64_t frame = ToFrames(time);
-        // The limiter is kept as it is where it has just heard the song up to here, as at a resume, or
-        // where a seek came a moment ago, which another warm-up would only delay.
-        const bool same = m_limiterSoundFont == m_synth->GetSoundFont();
-        const bool heard =
-            same && m_heardFrom <= frame && frame <= m_frame && m_frame - frame <= ToFrames(kHeardBehind);
-        if (!heard && !(same && now - m_lastCue < kSoonAfter)) {
-            WarmUpTo(frame);
-        } else {
-            if (!heard)
-                m_heardFrom = frame;
-            ChaseTo(time);
+        if (m_levels && m_levels->GetSoundFont() != m_synth->GetSoundFont()) {
+            m_levels->Abandon();
+            m_levels.reset();
         }
-        m_limiterSoundFont = m_synth->GetSoundFont();
-        m_lastCue = now;
+        m_cued = ToFrames(milliseconds(from));
+        m_reached = false;
         return 0;
     }
 
     Chunk Read(std::span<std::byte> buffer) override
     {
         const std::span frames(reinterpret_cast<Frame*>(buffer.data()), buffer.size() / sizeof(Frame));
-        if (!m_filled)
+        if (!m_reached) {
+            Reach(m_cued);
             FillLimiter();
-        if (m_rendered)
-            return EmptyLimiter(frames);
-        const std::size_t count = Render(frames);
-        m_limiter.Apply(frames.first(count));
-        return {count, State::More};
+        }
+        const Chunk chunk = ReadReached(frames);
+        // Once the first sound is on its way.
+        if (!m_levels)
+            m_levels = LevelMap::Find(m_renderer.GetSong(), m_synth->GetSoundFont());
+        return chunk;
     }
 
 private:
@@ -131,60 +87,57 @@ private:
         return m_synth != nullptr;
     }
 
-    // Brings the synthesiser to where the song is at this time, as a seek hears it.
-    void ChaseTo(Time time)
+    Chunk ReadReached(std::span<Frame> frames)
     {
-        const auto next = std::ranges::lower_bound(m_song.events, time, {}, &Event::time);
-        m_synth->Reset();
-        const std::vector<Message> chased = Chase({m_song.events.begin(), next});
-        Channels programmed;
-        for (const Message& message : chased) {
-            if (message.kind == Kind::Program)
-                programmed.set(message.channel);
-        }
-        for (int channel = 0; channel < kChannelCount; ++channel) {
-            if (m_playedAsReset[channel] && !programmed[channel])
-                m_synth->SelectResetInstrument(channel);
-        }
-        for (const Message& message : chased)
-            m_synth->Send(message, m_song);
-        m_next = static_cast<std::size_t>(next - m_song.events.begin());
-        m_frame = ToFrames(time);
-        m_filled = false;
-        m_rendered = false;
+        if (m_renderer.IsRendered())
+            return EmptyLimiter(frames);
+        const std::size_t count = m_renderer.Render(*m_synth, frames);
+        m_limiter.Apply(frames.first(count));
+        return {count, State::More};
     }
 
-    // Plays what comes before a seek through the limiter, and throws it away. The limiter then turns a
-    // loud passage down from its first frame as much as it would if the song had played through to it,
-    // and the synthesiser sounds nearly as it would then: a note held over the seek has died away since
-    // it was struck, or at least since the warm-up began, the drums struck just before the seek ring
-    // on, and the reverberation has filled. It starts a whole number of the synthesiser's blocks before
-    // the seek, so that what the song sends at the seek still takes effect at its very first frame.
-    void WarmUpTo(std::uint64_t frame)
+    // The limiter as the song played through leaves it here, from the levels found ahead where they
+    // reach so far, else from what it hears before the place; and the synthesiser played on to it.
+    void Reach(std::uint64_t frame)
     {
-        m_limiter.Reset();
-        constexpr std::uint64_t kBlock = Synth::kBlockFrames;
-        const std::uint64_t blocks = std::min((ToFrames(kWarmUp) + kBlock - 1) / kBlock, frame / kBlock);
-        m_heardFrom = frame - blocks * kBlock;
-        ChaseTo(ToTime(m_heardFrom));
+        m_reached = true;
+        const std::span<const BlockLevel> before =
+            m_levels ? m_levels->GetBefore(frame / kBlock, m_limiter.CountRememberedBlocks())
+                     : std::span<const BlockLevel>{};
+        if (frame == 0 || !before.empty()) {
+            m_limiter.Restore(frame, before);
+            PlayTo(frame, kLeadIn, nullptr);
+        } else {
+            m_limiter.Reset();
+            PlayTo(frame, kWarmUp, &m_limiter);
+        }
+    }
+
+    // Chases the song to this long before the place, a whole number of the synthesiser's blocks, so
+    // that what the song sends at the place takes effect at its very first frame, and plays on to it.
+    void PlayTo(std::uint64_t frame, Time before, Limiter* limiter)
+    {
+        const std::uint64_t blocks = std::min((ToFrames(before) + kBlock - 1) / kBlock, frame / kBlock);
+        m_renderer.ChaseTo(*m_synth, ToTime(frame - blocks * kBlock));
         std::array<Frame, kBlock * 16> frames{};
-        while (m_frame < frame && !m_rendered) {
-            const std::size_t count =
-                Render(std::span(frames).first(std::min<std::uint64_t>(frames.size(), frame - m_frame)));
-            m_limiter.Apply(std::span(frames).first(count));
+        while (m_renderer.GetFrame() < frame && !m_renderer.IsRendered()) {
+            const std::span<Frame> some = std::span(frames).first(
+                m_renderer.Render(*m_synth, std::span(frames).first(std::min<std::uint64_t>(
+                                                frames.size(), frame - m_renderer.GetFrame()))));
+            if (limiter)
+                limiter->Apply(some);
         }
     }
 
-    // The limiter gives out each frame a little after it took it in. It starts with silence, which
-    // the song's first frames push out before the first Read gives anything, so that each Read gives
-    // the very frames that the song has at that time.
+    // The limiter gives out each frame a little after it took it in. The song's first frames push out
+    // what it held before the first Read gives anything, so that each Read gives the very frames that
+    // the song has at that time.
     void FillLimiter()
     {
-        m_filled = true;
         m_leftInLimiter = m_limiter.GetDelay();
         std::vector<Frame> ahead(m_limiter.GetDelay(), Frame{0, 0});
-        for (std::size_t done = 0; done < ahead.size() && !m_rendered;)
-            done += Render(std::span(ahead).subspan(done));
+        for (std::size_t done = 0; done < ahead.size() && !m_renderer.IsRendered();)
+            done += m_renderer.Render(*m_synth, std::span(ahead).subspan(done));
         m_limiter.Apply(ahead);
     }
 
@@ -198,83 +151,14 @@ private:
         return {frames.size(), m_leftInLimiter == 0 ? State::Ended : State::More};
     }
 
-    // The next frames of the song as the synthesiser gives them, ahead of the limiter.
-    std::size_t Render(std::span<Frame> frames)
-    {
-        const Chunk chunk = m_frame < m_endFrame ? Play(frames) : RingOut(frames);
-        m_rendered = chunk.state == State::Ended;
-        return chunk.frames;
-    }
-
-    Chunk Play(std::span<Frame> frames)
-    {
-        const std::size_t eventLimit = m_next + kEventsPerRead;
-        std::size_t done = 0;
-        while (done < frames.size() && m_frame < m_endFrame && m_next < eventLimit) {
-            SendDueEvents();
-            const std::size_t count = std::min<std::uint64_t>(frames.size() - done, CountFramesToNextStop());
-            m_synth->Render(frames.subspan(done, count));
-            done += count;
-            m_frame += count;
-        }
-        if (m_frame == m_endFrame) {
-            // A last chord or drum beat may fall on the very end.
-            SendDueEvents();
-            m_synth->ReleaseNotes();
-        }
-        return {done, State::More};
-    }
-
-    std::uint64_t GetNextEventFrame() const
-    {
-        return m_next < m_song.events.size() ? ToFrames(m_song.events[m_next].time) : m_endFrame;
-    }
-
-    std::uint64_t CountFramesToNextStop() const
-    {
-        const std::uint64_t next = GetNextEventFrame();
-        return std::min(next > m_frame ? next : m_frame + Synth::kBlockFrames, m_endFrame) - m_frame;
-    }
-
-    void SendDueEvents()
-    {
-        const std::size_t limit = std::min(m_next + kEventsPerBlock, m_song.events.size());
-        while (m_next < limit && GetNextEventFrame() <= m_frame)
-            m_synth->Send(m_song.events[m_next++].message, m_song);
-    }
-
-    // Fades what still sounds after the end, and stops as soon as nothing does.
-    Chunk RingOut(std::span<Frame> frames)
-    {
-        const std::uint64_t lastFrame = m_endFrame + kRingOutFrames;
-        frames = frames.first(std::min<std::uint64_t>(frames.size(), lastFrame - m_frame));
-        m_synth->Render(frames);
-        float peak = 0;
-        for (Frame& frame : frames) {
-            const float level = static_cast<float>(lastFrame - m_frame++) / kRingOutFrames;
-            frame = {frame.left * level, frame.right * level};
-            peak = std::max({peak, std::abs(frame.left), std::abs(frame.right)});
-        }
-        return {frames.size(), peak < kInaudible || m_frame == lastFrame ? State::Ended : State::More};
-    }
-
-    Song m_song;
-    std::uint64_t m_endFrame;
-    const Channels m_playedAsReset;
+    SongRenderer m_renderer;
     std::unique_ptr<Synth> m_synth;
     Limiter m_limiter{Synth::kRate};
-    // What the limiter has heard since it was last reset: from this frame of the song up to m_frame, with
-    // the synthesiser of this SoundFont, and when it was last cued. Empty before the first cue.
-    std::uint64_t m_heardFrom = 0;
-    std::string m_limiterSoundFont;
-    std::chrono::steady_clock::time_point m_lastCue;
-    std::size_t m_next = 0;
-    // Of the next frame rendered, which is ahead of the next one read by the limiter's delay.
-    std::uint64_t m_frame = 0;
-    // The limiter holds the first frames from the cue.
-    bool m_filled = false;
-    // All that the song sounds, its ringing out included, has gone into the limiter.
-    bool m_rendered = false;
+    // Of the song played through, with the SoundFont that they were found with.
+    std::shared_ptr<LevelMap> m_levels;
+    // Of the place cued, which the first Read after it reaches.
+    std::uint64_t m_cued = 0;
+    bool m_reached = false;
     // Of the song's frames, those that the limiter has still to give out.
     std::size_t m_leftInLimiter = 0;
 };

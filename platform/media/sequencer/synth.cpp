@@ -3,7 +3,6 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <array>
-#include <atomic>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,7 +26,7 @@ constexpr int kOutOfReach = 1 << 14;
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 
-std::atomic<std::uint64_t> g_framesRendered;
+thread_local std::uint64_t t_framesRendered = 0;
 
 fluid_settings_t* NewSettings()
 {
@@ -193,7 +192,7 @@ void Synth::ReleaseNotes()
 
 std::uint64_t Synth::CountFramesRendered()
 {
-    return g_framesRendered.load(std::memory_order_relaxed);
+    return t_framesRendered;
 }
 
 void Synth::Render(std::span<Frame> frames)
@@ -201,7 +200,7 @@ void Synth::Render(std::span<Frame> frames)
     fluid_synth_write_float(m_synth.get(), static_cast<int>(frames.size()), frames.data(), 0, 2,
                             frames.data(), 1, 2);
     m_framesIntoBlock = (m_framesIntoBlock + frames.size()) % kBlockFrames;
-    g_framesRendered.fetch_add(frames.size(), std::memory_order_relaxed);
+    t_framesRendered += frames.size();
 }
 
 } // namespace sequencer

@@ -38,7 +38,7 @@ public:
     void ReleaseNotes();
     // As the synthesiser gives it, which a dense song takes well past full scale.
     void Render(std::span<Frame> frames);
-    // By every synthesiser of this process, since it started.
+    // By every synthesiser on the calling thread, since it started.
     static std::uint64_t CountFramesRendered();
 
 private:

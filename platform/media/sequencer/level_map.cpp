@@ -1,0 +1,153 @@
+#include "platform/media/sequencer/level_map.h"
+
+#include "platform/media/sequencer/song_renderer.h"
+#include "platform/media/sequencer/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <malloc.h>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace sequencer {
+namespace {
+
+// A song's levels are found a little at a time, so that one that is left stops soon.
+constexpr std::size_t kFramesPerStep = 16 * Limiter::kBlockFrames;
+// Below the program's own threads, so that on a busy machine the music plays before this is found.
+constexpr int kNiceness = 10;
+
+class Finder {
+public:
+    ~Finder()
+    {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        // The song in hand is left at its next block.
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void Add(std::shared_ptr<LevelMap> map)
+    {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_waiting.push_front(std::move(map));
+            if (!m_thread.joinable())
+                m_thread = std::thread(&Finder::Run, this);
+        }
+        m_wake.notify_all();
+    }
+
+    void WaitUntilIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return m_waiting.empty() && !m_busy; });
+    }
+
+private:
+    void Run()
+    {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
+        for (;;) {
+            std::shared_ptr<LevelMap> map;
+            {
+                std::unique_lock lock(m_mutex);
+                m_busy = false;
+                m_idle.notify_all();
+                m_wake.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
+                if (m_quit)
+                    return;
+                map = std::move(m_waiting.front());
+                m_waiting.pop_front();
+                m_busy = true;
+            }
+            if (map->IsAbandoned())
+                continue;
+            // Loaded for each song and let go after it, so that the memory of a second synthesiser is
+            // taken only while a song's levels are being found.
+            if (const std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont()))
+                map->FindWith(*synth, m_quit);
+            malloc_trim(0);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::shared_ptr<LevelMap>> m_waiting;
+    bool m_busy = false;
+    std::atomic<bool> m_quit = false;
+    std::thread m_thread;
+};
+
+Finder& GetFinder()
+{
+    static Finder finder;
+    return finder;
+}
+
+} // namespace
+
+std::shared_ptr<LevelMap> LevelMap::Find(std::shared_ptr<const Song> song, std::string soundFont)
+{
+    auto map = std::make_shared<LevelMap>(std::move(song), std::move(soundFont));
+    GetFinder().Add(map);
+    return map;
+}
+
+LevelMap::LevelMap(std::shared_ptr<const Song> song, std::string soundFont)
+    : m_song(std::move(song)), m_soundFont(std::move(soundFont)),
+      // The song, its ringing out, and the frames still in the limiter.
+      m_capacity((ToFrames(m_song->length) + std::uint64_t{2} * Synth::kRate) / Limiter::kBlockFrames + 2)
+{
+    m_levels = std::make_unique_for_overwrite<BlockLevel[]>(m_capacity);
+}
+
+std::span<const BlockLevel> LevelMap::GetBefore(std::uint64_t block, std::size_t count) const
+{
+    if (block > m_found.load(std::memory_order_acquire))
+        return {};
+    const std::size_t first = block - std::min<std::uint64_t>(block, count);
+    return {m_levels.get() + first, static_cast<std::size_t>(block) - first};
+}
+
+// As the decoder plays the song from its start.
+void LevelMap::FindWith(Synth& synth, const std::atomic<bool>& quit)
+{
+    SongRenderer renderer(m_song);
+    renderer.ChaseTo(synth, Time{});
+    Limiter limiter(Synth::kRate);
+    std::array<Frame, kFramesPerStep> frames{};
+    std::vector<BlockLevel> levels;
+    std::size_t found = 0;
+    while (!m_abandoned && !quit && found < m_capacity) {
+        std::size_t count = renderer.Render(synth, frames);
+        if (count == 0) {
+            // The limiter gives out the last of the song with the silence after it.
+            count = frames.size();
+            std::ranges::fill(frames, Frame{0, 0});
+        }
+        levels.clear();
+        limiter.Apply(std::span(frames).first(count), &levels);
+        const std::size_t added = std::min(levels.size(), m_capacity - found);
+        std::copy_n(levels.begin(), added, m_levels.get() + found);
+        found += added;
+        m_found.store(found, std::memory_order_release);
+    }
+}
+
+void WaitForLevelMaps()
+{
+    GetFinder().WaitUntilIdle();
+}
+
+} // namespace sequencer

@@ -85,6 +85,7 @@ private:
     void OnDiscRemoved();
     void LoadDisc();
     bool TakeOverDrive();
+    void PlayByItself();
     void DropDisc();
     void ForgetDisc();
     void OnDriveButton(const Message& command);
@@ -138,6 +139,11 @@ private:
     };
     std::optional<Losses> m_losses;
     bool m_sliderHeld = false;
+
+    // Whether the play under way was begun by the player itself for a disc that came, and whether
+    // such a play is still owed, because the drive was not ready for it.
+    bool m_playingByItself = false;
+    bool m_playOwed = false;
 
     // The image error last told of the drive in use.
     MciError m_toldFault = 0;

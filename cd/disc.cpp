@@ -66,7 +66,16 @@ void CCdPlayer::LoadDisc()
     }
     EnableButtonsFor(Activity::Stopped);
     GoToFirstEntry();
+    PlayByItself();
+}
+
+// A disc that comes plays. A drive that is not ready for it yet is no fault to tell of: the poll
+// plays it once the drive is.
+void CCdPlayer::PlayByItself()
+{
+    m_playingByItself = true;
     Play();
+    m_playingByItself = false;
 }
 
 // The drive was left playing by an earlier run of the program, or by a change of drive.
@@ -88,7 +97,7 @@ void CCdPlayer::DropDisc()
 {
     m_playlist.DeleteAll();
     m_titles.DeleteAll();
-    m_discLoaded = m_paused = m_playing = m_awaitingNotice = false;
+    m_discLoaded = m_paused = m_playing = m_awaitingNotice = m_playOwed = false;
     ShowStopped();
 }
 

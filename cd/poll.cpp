@@ -35,6 +35,8 @@ void CCdPlayer::PollDrive()
         else
             TellImageFault(fault);
         Display().SetIcon(GetStateIcon());
+        if (present && m_playOwed && IsReady(m_device))
+            PlayByItself();
     }
 }
 

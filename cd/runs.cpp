@@ -47,6 +47,7 @@ void CCdPlayer::PlayCurrent(Attempt attempt)
     const Tmsf from = GetPlayFrom(m_currentTrack);
     if (attempt == Attempt::First)
         m_losses.reset();
+    m_playOwed = false;
     m_playedFrom = from;
     m_heard.reset();
     const MciError error = CCdAudioDevice::Play(GetSafeHwnd(), m_device, from, IsIntro(), m_runRemaining);

@@ -25,6 +25,8 @@ public:
     bool trayOpen = false;
     bool isOpen = false;
     bool measurable = true;
+    // A drive that is not ready keeps its disc, and plays nothing.
+    bool ready = true;
     Tmsf position{1};
     MciError openError = 0;
     // What an empty drive tells, as a broken image does.

@@ -266,6 +266,34 @@ TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
     EXPECT_EQ(State(), "playing 1 at 0");
 }
 
+// Nobody asked for the play of a disc that comes, so a drive not ready for it tells nothing, and the
+// disc plays once the drive is ready, unless the user has stopped it meanwhile.
+TEST_F(CdPlayer, PlaysADiscThatCameWhileTheDriveWasNotReadyOnceItIsWithNoBox)
+{
+    Start(kNineTracks);
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped meanwhile" : "left alone");
+        Click(IDC_STOP);
+        Drive().Remove();
+        Tick();
+        Drive().plays.clear();
+        Drive().ready = false;
+        Drive().Insert({60, 60});
+        Tick();
+        Tick();
+        EXPECT_EQ(State(), "stopped 1 at 0");
+        // Its button is off while the drive is stopped; the remote's Stop still says so.
+        if (stopped)
+            Control().Stop();
+        Tick();
+        EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-")) << "a drive that is not ready was asked again";
+        Drive().ready = true;
+        Tick();
+        EXPECT_EQ(State(), stopped ? "stopped 1 at 0" : "playing 1 at 0")
+            << "the disc did not play by itself once the drive was ready";
+    }
+}
+
 TEST_F(CdPlayer, TellsOnceByItsNameWhyAnImageCannotPlayAndLeavesTheOtherDriveAlone)
 {
     Drive().Insert({60});

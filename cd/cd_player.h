@@ -128,8 +128,10 @@ private:
     bool m_playResult = false;
     bool m_awaitingNotice = false;
     // Where the drive was asked to play from, and where the poll has since found it playing beyond
-    // that: nothing until something more has been heard.
+    // that: nothing until something more has been heard. The place shown when it was asked stands
+    // for what was heard until then.
     Tmsf m_playedFrom;
+    Tmsf m_shownAtPlay;
     std::optional<Tmsf> m_heard;
     // Where a play was last heard before its latest loss, and how many of its losses have come in a
     // row with little heard between them; nothing for a play that the user began and has lost nothing.

@@ -49,6 +49,7 @@ void CCdPlayer::PlayCurrent(Attempt attempt)
         m_losses.reset();
     m_playOwed = false;
     m_playedFrom = from;
+    m_shownAtPlay = Tmsf::At(m_currentTrack, GetProgress());
     m_heard.reset();
     const MciError error = CCdAudioDevice::Play(GetSafeHwnd(), m_device, from, IsIntro(), m_runRemaining);
     m_playResult = !error;
@@ -153,7 +154,7 @@ void CCdPlayer::NoteHeard(Tmsf position)
 bool CCdPlayer::IsWorthTryingAgain()
 {
     if (!m_losses) {
-        m_losses = Losses{m_heard.value_or(m_playedFrom)};
+        m_losses = Losses{m_heard.value_or(m_shownAtPlay)};
         return true;
     }
     if (!m_heard)

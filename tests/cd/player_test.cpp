@@ -102,6 +102,8 @@ TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
         std::vector<std::optional<Tmsf>> heardBeforeEachLoss;
         const char* stoppedAs = nullptr;
         const char* playedOnFrom = nullptr;
+        // Where Fast Forward is pressed before the losses.
+        std::optional<Tmsf> seekFrom;
     };
     const Case cases[] = {
         {"lost once", {Tmsf{1, 0, 20}}},
@@ -119,11 +121,20 @@ TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
          {Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}},
          "stopped 2 at 0",
          "2@0:00-"},
+        {"lost before anything is heard after a seek",
+         {std::nullopt, std::nullopt},
+         "stopped 1 at 13",
+         "1@0:14-",
+         Tmsf{1, 0, 3, 30}},
     };
     Start(kNineTracks);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Control().GoToTrack(1);
+        if (test.seekFrom) {
+            DriveReaches(*test.seekFrom);
+            Click(IDC_FASTFORWARD);
+        }
         for (std::size_t loss = 0; loss < test.heardBeforeEachLoss.size(); ++loss) {
             if (const auto heard = test.heardBeforeEachLoss[loss])
                 DriveReaches(*heard);

@@ -54,7 +54,8 @@ private:
     // runs.cpp
     bool IsIntro() const { return m_introButton.IsOn(); }
     void PlayFromStart(const CPlaylist& list);
-    enum class Attempt { First, AfterLoss };
+    // A play that the user asked for, one that the player begins by itself, or one taken up again.
+    enum class Attempt { First, ByItself, AfterLoss };
     void PlayCurrent(Attempt attempt = Attempt::First);
     void LimitSliderToPlayable();
     void PlanRun();
@@ -83,7 +84,7 @@ private:
     void StartDrive(Report report);
     void OnDiscArrived();
     void OnDiscRemoved();
-    void LoadDisc();
+    void LoadDisc(Attempt play = Attempt::First);
     bool TakeOverDrive();
     void PlayByItself();
     void DropDisc();
@@ -142,8 +143,8 @@ private:
     std::optional<Losses> m_losses;
     bool m_sliderHeld = false;
 
-    // Whether the play under way was begun by the player itself for a disc that came, and whether
-    // such a play is still owed, because the drive was not ready for it.
+    // Whether the play under way was begun by the player itself for a disc that came, and nothing of
+    // it has been heard yet; and whether such a play is still owed, because the drive was not ready.
     bool m_playingByItself = false;
     bool m_playOwed = false;
 

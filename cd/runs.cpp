@@ -45,8 +45,10 @@ void CCdPlayer::PlayCurrent(Attempt attempt)
     PlanRun();
 
     const Tmsf from = GetPlayFrom(m_currentTrack);
-    if (attempt == Attempt::First)
+    if (attempt != Attempt::AfterLoss) {
         m_losses.reset();
+        m_playingByItself = attempt == Attempt::ByItself;
+    }
     m_playOwed = false;
     m_playedFrom = from;
     m_shownAtPlay = Tmsf::At(m_currentTrack, GetProgress());
@@ -144,8 +146,10 @@ void CCdPlayer::OnMciNotify(const Message& notice)
 
 void CCdPlayer::NoteHeard(Tmsf position)
 {
-    if (position > m_playedFrom)
+    if (position > m_playedFrom) {
         m_heard = position;
+        m_playingByItself = false;
+    }
 }
 
 // Progress is judged by where the play was heard before each loss, never by where the drive says
@@ -178,6 +182,11 @@ int CCdPlayer::SecondsBetween(Tmsf from, Tmsf to) const
 
 void CCdPlayer::EndAfterLosses()
 {
+    if (m_playingByItself) {
+        StopWhereHeard(m_losses->heard);
+        m_playOwed = true;
+        return;
+    }
     // A selection is the dialog's to begin again.
     if (m_selectionPlaying)
         EndByItself();

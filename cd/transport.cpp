@@ -60,7 +60,7 @@ void CCdPlayer::Stop()
 void CCdPlayer::EndPlaying()
 {
     StopDrive();
-    m_playing = m_paused = m_selectionPlaying = false;
+    m_playing = m_paused = m_selectionPlaying = m_playingByItself = false;
     m_runOrder = 0;
     m_selection.DeleteAll();
     EnableButtonsFor(Activity::Stopped);

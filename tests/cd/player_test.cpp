@@ -277,32 +277,64 @@ TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
     EXPECT_EQ(State(), "playing 1 at 0");
 }
 
-// Nobody asked for the play of a disc that comes, so a drive not ready for it tells nothing, and the
-// disc plays once the drive is ready, unless the user has stopped it meanwhile.
+// Nobody asked for the play of a disc that comes, so a drive that is not ready for it, or loses it
+// before anything is heard, tells nothing; and the disc plays once the drive is ready, unless the
+// user has stopped it meanwhile. Once something has been heard, losses are told as ever.
 TEST_F(CdPlayer, PlaysADiscThatCameWhileTheDriveWasNotReadyOnceItIsWithNoBox)
 {
+    constexpr char kKeepsStopping[] =
+        "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
+    struct Case {
+        const char* name;
+        // What the drive does with the disc's play, from its arrival; it is not ready from the last
+        // loss.
+        std::vector<std::optional<Tmsf>> heardBeforeEachLoss;
+        std::vector<std::string> plays;
+        bool stoppedMeanwhile = false;
+    };
+    const Case cases[] = {
+        {"not ready when the disc comes", {}, {"1@0:00-"}},
+        {"not ready, and stopped meanwhile", {}, {"1@0:00-"}, true},
+        {"lost before anything is heard", {std::nullopt}, {"1@0:00-", "1@0:00-"}},
+        {"lost again before anything is heard", {std::nullopt, std::nullopt}, {"1@0:00-", "1@0:00-"}},
+    };
     Start(kNineTracks);
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "stopped meanwhile" : "left alone");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
         Click(IDC_STOP);
         Drive().Remove();
         Tick();
         Drive().plays.clear();
-        Drive().ready = false;
+        Drive().ready = !test.heardBeforeEachLoss.empty();
         Drive().Insert({60, 60});
         Tick();
+        for (std::size_t loss = 0; loss < test.heardBeforeEachLoss.size(); ++loss) {
+            if (const auto heard = test.heardBeforeEachLoss[loss])
+                DriveReaches(*heard);
+            Drive().position = {1};
+            Drive().ready = loss + 1 < test.heardBeforeEachLoss.size();
+            EndPlay(false);
+        }
         Tick();
         EXPECT_EQ(State(), "stopped 1 at 0");
         // Its button is off while the drive is stopped; the remote's Stop still says so.
-        if (stopped)
+        if (test.stoppedMeanwhile)
             Control().Stop();
         Tick();
-        EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-")) << "a drive that is not ready was asked again";
+        EXPECT_EQ(Drive().plays, test.plays) << "a drive that is not ready was asked again";
         Drive().ready = true;
         Tick();
-        EXPECT_EQ(State(), stopped ? "stopped 1 at 0" : "playing 1 at 0")
+        EXPECT_EQ(State(), test.stoppedMeanwhile ? "stopped 1 at 0" : "playing 1 at 0")
             << "the disc did not play by itself once the drive was ready";
     }
+
+    // Heard, and then lost: the box tells why it stopped.
+    DriveReaches({1, 0, 20});
+    EndPlay(false);
+    m_ui.ExpectBox(kKeepsStopping);
+    Drive().position = {1};
+    EndPlay(false);
+    EXPECT_EQ(State(), "stopped 1 at 20");
 }
 
 TEST_F(CdPlayer, TellsOnceByItsNameWhyAnImageCannotPlayAndLeavesTheOtherDriveAlone)

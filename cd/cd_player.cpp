@@ -150,7 +150,7 @@ void CCdPlayer::Activate()
 
 void CCdPlayer::ReportError(MciError error)
 {
-    // Nobody asked for it: the disc plays once the drive is ready.
+    // Nobody asked for the play: the disc plays once the drive is ready.
     if (m_playingByItself && error == MCIERR_DEVICE_NOT_READY) {
         m_playOwed = true;
         return;

@@ -27,6 +27,8 @@ public:
 private:
     static constexpr int kDriveButtons = 4;
     static constexpr int kPollTimer = 10;
+    // Two seconds.
+    static constexpr int kOwedRetryTicks = 7;
 
     // What the display and the slider show of a track that becomes the current one.
     enum class Time { Zero, Length };
@@ -129,8 +131,8 @@ private:
     bool m_playResult = false;
     bool m_awaitingNotice = false;
     // Where the drive was asked to play from, and where the poll has since found it playing beyond
-    // that: nothing until something more has been heard. The place shown when it was asked stands
-    // for what was heard until then.
+    // that: nothing until something more has been heard. Until then, the place shown when the play
+    // was asked for stands for where it was heard: after a seek, nothing of the new place has been.
     Tmsf m_playedFrom;
     Tmsf m_shownAtPlay;
     std::optional<Tmsf> m_heard;
@@ -144,9 +146,13 @@ private:
     bool m_sliderHeld = false;
 
     // Whether the play under way was begun by the player itself for a disc that came, and nothing of
-    // it has been heard yet; and whether such a play is still owed, because the drive was not ready.
+    // it has been heard yet; and whether such a play is still owed, because the drive was not ready
+    // for it or lost it.
     bool m_playingByItself = false;
     bool m_playOwed = false;
+    // Polls left before an owed play is tried once more, though the drive is not ready: the drive
+    // starts a process in place of a lost one only now and then by itself.
+    int m_owedRetryTicks = 0;
 
     // The image error last told of the drive in use.
     MciError m_toldFault = 0;

@@ -68,10 +68,12 @@ void CCdPlayer::LoadDisc(Attempt play)
     }
     EnableButtonsFor(Activity::Stopped);
     GoToFirstEntry();
-    if (play == Attempt::ByItself)
+    if (play == Attempt::ByItself) {
+        m_owedRetryTicks = kOwedRetryTicks;
         PlayByItself();
-    else
+    } else {
         Play();
+    }
 }
 
 // Nobody asked for the play of a disc that comes, so a drive that is not ready for it, or loses it
@@ -104,6 +106,7 @@ void CCdPlayer::DropDisc()
     m_playlist.DeleteAll();
     m_titles.DeleteAll();
     m_discLoaded = m_paused = m_playing = m_awaitingNotice = m_playOwed = false;
+    m_owedRetryTicks = 0;
     ShowStopped();
 }
 

@@ -35,7 +35,8 @@ void CCdPlayer::PollDrive()
         else
             TellImageFault(fault);
         Display().SetIcon(GetStateIcon());
-        if (present && m_playOwed && IsReady(m_device))
+        const bool retryDue = m_owedRetryTicks > 0 && --m_owedRetryTicks == 0;
+        if (present && m_playOwed && (IsReady(m_device) || retryDue))
             PlayByItself();
     }
 }

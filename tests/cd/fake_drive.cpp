@@ -37,6 +37,7 @@ public:
         const Tmsf from = request.from ? Tmsf::Unpack(*request.from) : m_drive.position;
         m_drive.plays.push_back(Describe(from) + "-" +
                                 (request.to ? Describe(Tmsf::Unpack(*request.to)) : ""));
+        m_drive.ready = m_drive.ready || m_drive.backOnPlay;
         if (!HasDisc() || !m_drive.ready)
             return MCIERR_DEVICE_NOT_READY;
         if (m_drive.m_dataTracks.contains(from.track))

@@ -337,6 +337,29 @@ TEST_F(CdPlayer, PlaysADiscThatCameWhileTheDriveWasNotReadyOnceItIsWithNoBox)
     EXPECT_EQ(State(), "stopped 1 at 20");
 }
 
+// A drive whose process is lost is started again only now and then, so the disc's play tries it once
+// more itself a moment later, and no more.
+TEST_F(CdPlayer, TriesTheDiscThatCameOnceMoreAMomentLater)
+{
+    Start(kNineTracks);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back meanwhile" : "not back");
+        Click(IDC_STOP);
+        Drive().Remove();
+        Tick();
+        Drive().plays.clear();
+        Drive().ready = Drive().backOnPlay = false;
+        Drive().Insert({60, 60});
+        Tick();
+        Drive().backOnPlay = back;
+        for (int tick = 0; tick < 20; ++tick)
+            Tick();
+        EXPECT_EQ(Drive().plays.size(), 2u)
+            << "the play was not tried once more, or was tried again and again";
+        EXPECT_EQ(State(), back ? "playing 1 at 0" : "stopped 1 at 0");
+    }
+}
+
 TEST_F(CdPlayer, TellsOnceByItsNameWhyAnImageCannotPlayAndLeavesTheOtherDriveAlone)
 {
     Drive().Insert({60});

@@ -104,6 +104,11 @@ bool CCdAudioDevice::IsPlaying(const MediaDevice& device)
     return device.GetMode().Or(MCI_MODE_NOT_READY) == MCI_MODE_PLAY;
 }
 
+bool CCdAudioDevice::IsReady(const MediaDevice& device)
+{
+    return device.GetMode().Or(MCI_MODE_NOT_READY) != MCI_MODE_NOT_READY;
+}
+
 int CCdAudioDevice::GetTrackCount(const MediaDevice& device)
 {
     return device.GetTrackCount().Or(0);

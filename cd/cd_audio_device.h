@@ -32,6 +32,8 @@ protected:
     // Without a disc, an image may tell what keeps it from being one.
     static bool IsMediaPresent(const MediaDevice& device, MciError& fault);
     static bool IsPlaying(const MediaDevice& device);
+    // False while the drive can do nothing, as when it has lost its process; a disc may be in it.
+    static bool IsReady(const MediaDevice& device);
     static int GetTrackCount(const MediaDevice& device);
     static Msf GetTrackLength(const MediaDevice& device, int track);
     static Tmsf GetPosition(const MediaDevice& device);

@@ -150,6 +150,11 @@ void CCdPlayer::Activate()
 
 void CCdPlayer::ReportError(MciError error)
 {
+    // Nobody asked for the play: the disc plays once the drive is ready.
+    if (m_playingByItself && error == MCIERR_DEVICE_NOT_READY) {
+        m_playOwed = true;
+        return;
+    }
     IncModalDialog(+1);
     if (const int imageText = FindImageErrorString(error)) {
         m_toldFault = error;

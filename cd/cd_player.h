@@ -27,6 +27,8 @@ public:
 private:
     static constexpr int kDriveButtons = 4;
     static constexpr int kPollTimer = 10;
+    // Two seconds.
+    static constexpr int kOwedRetryTicks = 7;
 
     // What the display and the slider show of a track that becomes the current one.
     enum class Time { Zero, Length };
@@ -54,7 +56,8 @@ private:
     // runs.cpp
     bool IsIntro() const { return m_introButton.IsOn(); }
     void PlayFromStart(const CPlaylist& list);
-    enum class Attempt { First, AfterLoss };
+    // A play that the user asked for, one that the player begins by itself, or one taken up again.
+    enum class Attempt { First, ByItself, AfterLoss };
     void PlayCurrent(Attempt attempt = Attempt::First);
     void LimitSliderToPlayable();
     void PlanRun();
@@ -83,8 +86,9 @@ private:
     void StartDrive(Report report);
     void OnDiscArrived();
     void OnDiscRemoved();
-    void LoadDisc();
+    void LoadDisc(Attempt play = Attempt::First);
     bool TakeOverDrive();
+    void PlayByItself();
     void DropDisc();
     void ForgetDisc();
     void OnDriveButton(const Message& command);
@@ -127,8 +131,10 @@ private:
     bool m_playResult = false;
     bool m_awaitingNotice = false;
     // Where the drive was asked to play from, and where the poll has since found it playing beyond
-    // that: nothing until something more has been heard.
+    // that: nothing until something more has been heard. Until then, the place shown when the play
+    // was asked for stands for where it was heard: after a seek, nothing of the new place has been.
     Tmsf m_playedFrom;
+    Tmsf m_shownAtPlay;
     std::optional<Tmsf> m_heard;
     // Where a play was last heard before its latest loss, and how many of its losses have come in a
     // row with little heard between them; nothing for a play that the user began and has lost nothing.
@@ -138,6 +144,15 @@ private:
     };
     std::optional<Losses> m_losses;
     bool m_sliderHeld = false;
+
+    // Whether the play under way was begun by the player itself for a disc that came, and nothing of
+    // it has been heard yet; and whether such a play is still owed, because the drive was not ready
+    // for it or lost it.
+    bool m_playingByItself = false;
+    bool m_playOwed = false;
+    // Polls left before an owed play is tried once more, though the drive is not ready: the drive
+    // starts a process in place of a lost one only now and then by itself.
+    int m_owedRetryTicks = 0;
 
     // The image error last told of the drive in use.
     MciError m_toldFault = 0;

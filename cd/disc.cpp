@@ -33,7 +33,7 @@ void CCdPlayer::StartDrive(Report report)
 
 void CCdPlayer::OnDiscArrived()
 {
-    LoadDisc();
+    LoadDisc(Attempt::ByItself);
     AnimateTray(Tray::Closing);
 }
 
@@ -44,7 +44,9 @@ void CCdPlayer::OnDiscRemoved()
     AnimateTray(Tray::Opening);
 }
 
-void CCdPlayer::LoadDisc()
+// A disc found at the start or on a change of drive plays as if Play were pressed, and tells what
+// keeps it from playing; one that comes plays by itself.
+void CCdPlayer::LoadDisc(Attempt play)
 {
     EnableTransport(true);
     m_toldFault = 0;
@@ -66,7 +68,22 @@ void CCdPlayer::LoadDisc()
     }
     EnableButtonsFor(Activity::Stopped);
     GoToFirstEntry();
-    Play();
+    if (play == Attempt::ByItself) {
+        m_owedRetryTicks = kOwedRetryTicks;
+        PlayByItself();
+    } else {
+        Play();
+    }
+}
+
+// Nobody asked for the play of a disc that comes, so a drive that is not ready for it, or loses it
+// before anything of it is heard, is no fault to tell of: the poll plays it once the drive is ready.
+void CCdPlayer::PlayByItself()
+{
+    if (!Accepts(IDC_PLAY) || m_playing || m_paused)
+        return;
+    m_selection.GetNext();
+    PlayCurrent(Attempt::ByItself);
 }
 
 // The drive was left playing by an earlier run of the program, or by a change of drive.
@@ -88,7 +105,8 @@ void CCdPlayer::DropDisc()
 {
     m_playlist.DeleteAll();
     m_titles.DeleteAll();
-    m_discLoaded = m_paused = m_playing = m_awaitingNotice = false;
+    m_discLoaded = m_paused = m_playing = m_awaitingNotice = m_playOwed = false;
+    m_owedRetryTicks = 0;
     ShowStopped();
 }
 

@@ -35,6 +35,9 @@ void CCdPlayer::PollDrive()
         else
             TellImageFault(fault);
         Display().SetIcon(GetStateIcon());
+        const bool retryDue = m_owedRetryTicks > 0 && --m_owedRetryTicks == 0;
+        if (present && m_playOwed && (IsReady(m_device) || retryDue))
+            PlayByItself();
     }
 }
 

@@ -45,9 +45,13 @@ void CCdPlayer::PlayCurrent(Attempt attempt)
     PlanRun();
 
     const Tmsf from = GetPlayFrom(m_currentTrack);
-    if (attempt == Attempt::First)
+    if (attempt != Attempt::AfterLoss) {
         m_losses.reset();
+        m_playingByItself = attempt == Attempt::ByItself;
+    }
+    m_playOwed = false;
     m_playedFrom = from;
+    m_shownAtPlay = Tmsf::At(m_currentTrack, GetProgress());
     m_heard.reset();
     const MciError error = CCdAudioDevice::Play(GetSafeHwnd(), m_device, from, IsIntro(), m_runRemaining);
     m_playResult = !error;
@@ -142,8 +146,10 @@ void CCdPlayer::OnMciNotify(const Message& notice)
 
 void CCdPlayer::NoteHeard(Tmsf position)
 {
-    if (position > m_playedFrom)
+    if (position > m_playedFrom) {
         m_heard = position;
+        m_playingByItself = false;
+    }
 }
 
 // Progress is judged by where the play was heard before each loss, never by where the drive says
@@ -152,7 +158,7 @@ void CCdPlayer::NoteHeard(Tmsf position)
 bool CCdPlayer::IsWorthTryingAgain()
 {
     if (!m_losses) {
-        m_losses = Losses{m_heard.value_or(m_playedFrom)};
+        m_losses = Losses{m_heard.value_or(m_shownAtPlay)};
         return true;
     }
     if (!m_heard)
@@ -176,6 +182,11 @@ int CCdPlayer::SecondsBetween(Tmsf from, Tmsf to) const
 
 void CCdPlayer::EndAfterLosses()
 {
+    if (m_playingByItself) {
+        StopWhereHeard(m_losses->heard);
+        m_playOwed = true;
+        return;
+    }
     // A selection is the dialog's to begin again.
     if (m_selectionPlaying)
         EndByItself();

@@ -36,6 +36,7 @@ void CCdPlayer::Pause()
 {
     if (!Accepts(IDC_PAUSE))
         return;
+    m_playOwed = false;
     m_paused = !m_paused;
     if (m_paused) {
         StopDrive();
@@ -50,6 +51,7 @@ void CCdPlayer::Pause()
 
 void CCdPlayer::Stop()
 {
+    m_playOwed = false;
     // The button stays enabled over a drive that has stopped by itself.
     if (IsControlEnabled(IDC_STOP) || (!m_selection.IsEmpty() && (m_playing || m_paused)))
         EndPlaying();
@@ -58,7 +60,7 @@ void CCdPlayer::Stop()
 void CCdPlayer::EndPlaying()
 {
     StopDrive();
-    m_playing = m_paused = m_selectionPlaying = false;
+    m_playing = m_paused = m_selectionPlaying = m_playingByItself = false;
     m_runOrder = 0;
     m_selection.DeleteAll();
     EnableButtonsFor(Activity::Stopped);
@@ -70,6 +72,7 @@ void CCdPlayer::Eject()
 {
     if (!IsControlEnabled(IDC_EJECT))
         return;
+    m_playOwed = false;
     if (m_playing)
         StopDrive();
     ToggleDoor(m_device);

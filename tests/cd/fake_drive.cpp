@@ -37,7 +37,8 @@ public:
         const Tmsf from = request.from ? Tmsf::Unpack(*request.from) : m_drive.position;
         m_drive.plays.push_back(Describe(from) + "-" +
                                 (request.to ? Describe(Tmsf::Unpack(*request.to)) : ""));
-        if (!HasDisc())
+        m_drive.ready = m_drive.ready || m_drive.backOnPlay;
+        if (!HasDisc() || !m_drive.ready)
             return MCIERR_DEVICE_NOT_READY;
         if (m_drive.m_dataTracks.contains(from.track))
             return MCIERR_HARDWARE;
@@ -60,8 +61,13 @@ public:
     mci::Answer Status(MciStatusItem item, int track) override
     {
         const int count = static_cast<int>(m_drive.m_lengths.size());
-        if (item == MCI_STATUS_MODE)
-            return {0, m_drive.trayOpen ? MCI_MODE_OPEN : m_drive.playing ? MCI_MODE_PLAY : MCI_MODE_STOP};
+        if (item == MCI_STATUS_MODE) {
+            if (m_drive.trayOpen)
+                return {0, MCI_MODE_OPEN};
+            if (!m_drive.ready)
+                return {0, MCI_MODE_NOT_READY};
+            return {0, m_drive.playing ? MCI_MODE_PLAY : MCI_MODE_STOP};
+        }
         if (item == MCI_STATUS_MEDIA_PRESENT)
             return {HasDisc() ? 0 : m_drive.fault, HasDisc()};
         if (!HasDisc() || track > count || (item == MCI_STATUS_LENGTH && !m_drive.measurable))

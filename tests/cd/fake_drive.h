@@ -25,6 +25,9 @@ public:
     bool trayOpen = false;
     bool isOpen = false;
     bool measurable = true;
+    // A drive that is not ready keeps its disc, and plays nothing, unless a play finds it back.
+    bool ready = true;
+    bool backOnPlay = false;
     Tmsf position{1};
     MciError openError = 0;
     // What an empty drive tells, as a broken image does.

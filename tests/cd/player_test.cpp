@@ -102,6 +102,8 @@ TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
         std::vector<std::optional<Tmsf>> heardBeforeEachLoss;
         const char* stoppedAs = nullptr;
         const char* playedOnFrom = nullptr;
+        // Where Fast Forward is pressed before the losses.
+        std::optional<Tmsf> seekFrom;
     };
     const Case cases[] = {
         {"lost once", {Tmsf{1, 0, 20}}},
@@ -119,11 +121,20 @@ TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
          {Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}, Tmsf{2, 0, 0, 15}},
          "stopped 2 at 0",
          "2@0:00-"},
+        {"lost before anything is heard after a seek",
+         {std::nullopt, std::nullopt},
+         "stopped 1 at 13",
+         "1@0:14-",
+         Tmsf{1, 0, 3, 30}},
     };
     Start(kNineTracks);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Control().GoToTrack(1);
+        if (test.seekFrom) {
+            DriveReaches(*test.seekFrom);
+            Click(IDC_FASTFORWARD);
+        }
         for (std::size_t loss = 0; loss < test.heardBeforeEachLoss.size(); ++loss) {
             if (const auto heard = test.heardBeforeEachLoss[loss])
                 DriveReaches(*heard);
@@ -264,6 +275,89 @@ TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
     Click(IDC_EJECT);
     Tick();
     EXPECT_EQ(State(), "playing 1 at 0");
+}
+
+// Nobody asked for the play of a disc that comes, so a drive that is not ready for it, or loses it
+// before anything is heard, tells nothing; and the disc plays once the drive is ready, unless the
+// user has stopped it meanwhile. Once something has been heard, losses are told as ever.
+TEST_F(CdPlayer, PlaysADiscThatCameWhileTheDriveWasNotReadyOnceItIsWithNoBox)
+{
+    constexpr char kKeepsStopping[] =
+        "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
+    struct Case {
+        const char* name;
+        // What the drive does with the disc's play, from its arrival; it is not ready from the last
+        // loss.
+        std::vector<std::optional<Tmsf>> heardBeforeEachLoss;
+        std::vector<std::string> plays;
+        bool stoppedMeanwhile = false;
+    };
+    const Case cases[] = {
+        {"not ready when the disc comes", {}, {"1@0:00-"}},
+        {"not ready, and stopped meanwhile", {}, {"1@0:00-"}, true},
+        {"lost before anything is heard", {std::nullopt}, {"1@0:00-", "1@0:00-"}},
+        {"lost again before anything is heard", {std::nullopt, std::nullopt}, {"1@0:00-", "1@0:00-"}},
+    };
+    Start(kNineTracks);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Click(IDC_STOP);
+        Drive().Remove();
+        Tick();
+        Drive().plays.clear();
+        Drive().ready = !test.heardBeforeEachLoss.empty();
+        Drive().Insert({60, 60});
+        Tick();
+        for (std::size_t loss = 0; loss < test.heardBeforeEachLoss.size(); ++loss) {
+            if (const auto heard = test.heardBeforeEachLoss[loss])
+                DriveReaches(*heard);
+            Drive().position = {1};
+            Drive().ready = loss + 1 < test.heardBeforeEachLoss.size();
+            EndPlay(false);
+        }
+        Tick();
+        EXPECT_EQ(State(), "stopped 1 at 0");
+        // Its button is off while the drive is stopped; the remote's Stop still says so.
+        if (test.stoppedMeanwhile)
+            Control().Stop();
+        Tick();
+        EXPECT_EQ(Drive().plays, test.plays) << "a drive that is not ready was asked again";
+        Drive().ready = true;
+        Tick();
+        EXPECT_EQ(State(), test.stoppedMeanwhile ? "stopped 1 at 0" : "playing 1 at 0")
+            << "the disc did not play by itself once the drive was ready";
+    }
+
+    // Heard, and then lost: the box tells why it stopped.
+    DriveReaches({1, 0, 20});
+    EndPlay(false);
+    m_ui.ExpectBox(kKeepsStopping);
+    Drive().position = {1};
+    EndPlay(false);
+    EXPECT_EQ(State(), "stopped 1 at 20");
+}
+
+// A drive whose process is lost is started again only now and then, so the disc's play tries it once
+// more itself a moment later, and no more.
+TEST_F(CdPlayer, TriesTheDiscThatCameOnceMoreAMomentLater)
+{
+    Start(kNineTracks);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back meanwhile" : "not back");
+        Click(IDC_STOP);
+        Drive().Remove();
+        Tick();
+        Drive().plays.clear();
+        Drive().ready = Drive().backOnPlay = false;
+        Drive().Insert({60, 60});
+        Tick();
+        Drive().backOnPlay = back;
+        for (int tick = 0; tick < 20; ++tick)
+            Tick();
+        EXPECT_EQ(Drive().plays.size(), 2u)
+            << "the play was not tried once more, or was tried again and again";
+        EXPECT_EQ(State(), back ? "playing 1 at 0" : "stopped 1 at 0");
+    }
 }
 
 TEST_F(CdPlayer, TellsOnceByItsNameWhyAnImageCannotPlayAndLeavesTheOtherDriveAlone)

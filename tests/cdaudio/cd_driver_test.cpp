@@ -259,6 +259,51 @@ TEST_P(CdDriver, NoticesAChangedImageWhileItsProcessesKeepDyingYoung)
     }
 }
 
+// The tries of a play whose processes keep dying are the player's to bound, and do not keep the poll
+// from a changed image. Meanwhile the drive is not ready, though it keeps its disc.
+TEST_P(CdDriver, NoticesAChangedImageSoonAfterPlaysWhoseProcessesDied)
+{
+    OpenDisc({{30}});
+    const auto killAll = [] {
+        for (const int id : rig::FindDriveProcesses())
+            kill(id, SIGKILL);
+        return rig::WaitUntil([] { return rig::FindDriveProcesses().empty(); });
+    };
+    for (int play = 0; play < 6; ++play) {
+        ASSERT_TRUE(killAll());
+        Play({1});
+    }
+    ASSERT_TRUE(killAll());
+    EXPECT_EQ(Status(MCI_STATUS_MODE), MCI_MODE_NOT_READY)
+        << "a drive whose process is lost is taken for ready";
+    EXPECT_TRUE(Status(MCI_STATUS_MEDIA_PRESENT));
+
+    rig::WriteCdImage("disc", {{1}, {1}});
+    EXPECT_TRUE(rig::WaitUntil([&] { return Status(MCI_STATUS_NUMBER_OF_TRACKS) == 2; }, 2s))
+        << "the changed image was not seen in 2 s after the tries of a play";
+    EXPECT_EQ(Status(MCI_STATUS_MODE), MCI_MODE_STOP);
+}
+
+// An image's tray is the user's to close, whatever becomes of its process.
+TEST_P(CdDriver, KeepsAnOpenTrayOpenWhenItsProcessDies)
+{
+    OpenDisc({{1}});
+    ASSERT_EQ(mci::SetDoor(m_device, true), 0u);
+    ASSERT_TRUE(AwaitPresence(false));
+    kill(rig::FindDriveProcesses().at(0), SIGKILL);
+    ASSERT_TRUE(rig::WaitUntil([] { return rig::FindDriveProcesses().empty(); }));
+    // The poll starts a process in place of the lost one, and the tray stays open under it.
+    for (const auto end = std::chrono::steady_clock::now() + 1s; std::chrono::steady_clock::now() < end;) {
+        ASSERT_FALSE(Status(MCI_STATUS_MEDIA_PRESENT)) << "the tray closed itself when its process died";
+        ASSERT_EQ(Status(MCI_STATUS_MODE), MCI_MODE_OPEN);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(rig::FindDriveProcesses().size(), 1u);
+
+    ASSERT_EQ(mci::SetDoor(m_device, false), 0u);
+    EXPECT_TRUE(AwaitPresence(true));
+}
+
 // An image still being written changes again and again, and is not a reason for process after process.
 TEST_P(CdDriver, StartsFewProcessesForAnImageThatKeepsChangingWhileTheyKeepDying)
 {

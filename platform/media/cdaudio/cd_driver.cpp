@@ -31,7 +31,8 @@ constexpr std::chrono::seconds kLaterStartWait{10};
 constexpr std::chrono::seconds kFirstChangeWait{2};
 constexpr std::chrono::seconds kSettled{1};
 constexpr std::chrono::seconds kChangesForgotten{20};
-// Whatever comes, the poll starts none once so many processes have been started in a while.
+// Whatever comes, the poll starts none once it has started so many processes in a while. The starts
+// of the player and of its plays are bounded by the player, and do not count.
 constexpr int kMostStartsInAWhile = 6;
 constexpr std::chrono::seconds kWhile{20};
 
@@ -60,20 +61,27 @@ std::optional<Sector> ToSector(const Toc& toc, std::uint32_t packed)
 class CdDevice : public mci::Device {
 public:
     explicit CdDevice(std::string path)
-        : m_path(std::move(path)),
-          m_dataPath(cdrom::IsImage(m_path) ? cdrom::GetImageDataFile(m_path) : std::string())
+        : m_path(std::move(path)), m_isImage(cdrom::IsImage(m_path)),
+          m_dataPath(m_isImage ? cdrom::GetImageDataFile(m_path) : std::string())
     {
     }
 
     // A process that was just ending drops the first connection, so a start is tried twice.
-    MciError Connect(int attempts = kStartAttempts)
+    MciError Connect(int attempts = kStartAttempts, bool byPoll = false)
     {
         for (int attempt = 0; attempt < attempts && (!m_link || m_link->IsLost()); ++attempt) {
             m_link = std::make_unique<DriveLink>(m_path);
             m_linkStart = std::chrono::steady_clock::now();
-            m_starts.push_back(m_linkStart);
+            if (byPoll)
+                m_pollStarts.push_back(m_linkStart);
             m_looked = false;
-            if (const auto greeting = m_link->AwaitGreeting())
+            auto greeting = m_link->AwaitGreeting();
+            // An image's tray is its process's own, and a new process closes it. One left open is
+            // opened again, as the user left it.
+            if (greeting && m_isImage && m_state.mode == DriveMode::TrayOpen &&
+                greeting->mode != DriveMode::TrayOpen)
+                greeting = m_link->Ask({Command::OpenTray});
+            if (greeting)
                 return Learn(*greeting);
         }
         return MCIERR_DEVICE_NOT_READY;
@@ -141,7 +149,9 @@ private:
     MciError Ask(const Request& request, mci::PlayEnded ended = {}, Restart restart = Restart::WhenDue)
     {
         if (m_link->IsLost()) {
-            m_state.mode = DriveMode::Stopped;
+            // A lost process plays nothing; a tray stays as it was.
+            if (m_state.mode == DriveMode::Playing)
+                m_state.mode = DriveMode::Stopped;
             if (!m_lossSeen) {
                 m_lossSeen = true;
                 const bool young = std::chrono::steady_clock::now() - m_linkStart < kYoungDeath;
@@ -155,7 +165,7 @@ private:
             if (sparing && !IsStartDue())
                 return MCIERR_DEVICE_NOT_READY;
             m_lossSeen = false;
-            if (const MciError error = Connect(sparing ? 1 : kStartAttempts))
+            if (const MciError error = Connect(sparing ? 1 : kStartAttempts, restart == Restart::WhenDue))
                 return error;
         }
         if (request.command == Command::Status) {
@@ -169,9 +179,9 @@ private:
     bool IsStartDue()
     {
         const auto now = std::chrono::steady_clock::now();
-        while (!m_starts.empty() && now - m_starts.front() >= kWhile)
-            m_starts.pop_front();
-        if (std::ssize(m_starts) >= kMostStartsInAWhile)
+        while (!m_pollStarts.empty() && now - m_pollStarts.front() >= kWhile)
+            m_pollStarts.pop_front();
+        if (std::ssize(m_pollStarts) >= kMostStartsInAWhile)
             return false;
         const ImageStamp stamp = StampDisc();
         if (now - m_changeStart >= kChangesForgotten ||
@@ -216,22 +226,26 @@ private:
         return m_toldPresent;
     }
 
+    // A drive whose process is lost, and not yet replaced, is not ready, though it keeps its disc.
     MciMode GetMode() const
     {
         if (m_state.mode == DriveMode::TrayOpen)
             return MCI_MODE_OPEN;
+        if (m_link->IsLost())
+            return MCI_MODE_NOT_READY;
         if (m_state.mode == DriveMode::Playing)
             return MCI_MODE_PLAY;
         return m_state.toc.HasDisc() ? MCI_MODE_STOP : MCI_MODE_NOT_READY;
     }
 
     const std::string m_path;
+    const bool m_isImage;
     // An image's data file; empty for a drive of the machine.
     const std::string m_dataPath;
     std::unique_ptr<DriveLink> m_link;
     std::chrono::steady_clock::time_point m_linkStart;
-    // When the processes of the last while were started, the first first.
-    std::deque<std::chrono::steady_clock::time_point> m_starts;
+    // When the poll started the processes of the last while, the first first.
+    std::deque<std::chrono::steady_clock::time_point> m_pollStarts;
     // When the poll last started a process for a change of the image, and how long it waits after that
     // before it starts another for a change.
     std::chrono::steady_clock::time_point m_changeStart;

@@ -152,6 +152,7 @@ void CCdPlayer::ReportError(MciError error)
 {
     // Nobody asked for the play: the disc plays once the drive is ready.
     if (m_playingByItself && error == MCIERR_DEVICE_NOT_READY) {
+        m_playingByItself = false;
         m_playOwed = true;
         return;
     }

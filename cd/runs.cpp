@@ -184,6 +184,7 @@ void CCdPlayer::EndAfterLosses()
 {
     if (m_playingByItself) {
         StopWhereHeard(m_losses->heard);
+        m_playingByItself = false;
         m_playOwed = true;
         return;
     }

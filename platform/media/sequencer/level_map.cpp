@@ -21,6 +21,10 @@ namespace {
 constexpr std::size_t kFramesPerStep = 16 * Limiter::kBlockFrames;
 // Below the program's own threads, so that on a busy machine the music plays before this is found.
 constexpr int kNiceness = 10;
+// Far longer than songs are, and found in some seconds: a file whose events lie hours apart is not
+// played through for hours, nor its levels kept. Past this, a seek is turned down as it would be
+// before the levels are found.
+constexpr Time kLongestFound = std::chrono::minutes(40);
 
 class Finder {
 public:
@@ -107,7 +111,9 @@ std::shared_ptr<LevelMap> LevelMap::Find(std::shared_ptr<const Song> song, std::
 LevelMap::LevelMap(std::shared_ptr<const Song> song, std::string soundFont)
     : m_song(std::move(song)), m_soundFont(std::move(soundFont)),
       // The song, its ringing out, and the frames still in the limiter.
-      m_capacity((ToFrames(m_song->length) + std::uint64_t{2} * Synth::kRate) / Limiter::kBlockFrames + 2)
+      m_capacity((ToFrames(std::min(m_song->length, kLongestFound)) + std::uint64_t{2} * Synth::kRate) /
+                     Limiter::kBlockFrames +
+                 2)
 {
     m_levels = std::make_unique_for_overwrite<BlockLevel[]>(m_capacity);
 }

@@ -44,7 +44,10 @@ void CCdPlayer::PlayCurrent(Attempt attempt)
     LimitSliderToPlayable();
     PlanRun();
 
-    const Tmsf from = GetPlayFrom(m_currentTrack);
+    // A play taken up again after a loss goes on from what was heard, not from the second after it.
+    const Tmsf from = attempt == Attempt::AfterLoss && m_losses && m_losses->heard.track == m_currentTrack
+                          ? std::min(m_losses->heard, GetPlayFrom(m_currentTrack))
+                          : GetPlayFrom(m_currentTrack);
     if (attempt != Attempt::AfterLoss) {
         m_losses.reset();
         m_playingByItself = attempt == Attempt::ByItself;

@@ -35,6 +35,7 @@ public:
     MciError Play(const mci::PlayRequest& request, mci::PlayEnded ended) override
     {
         const Tmsf from = request.from ? Tmsf::Unpack(*request.from) : m_drive.position;
+        m_drive.playedFrom = from;
         m_drive.plays.push_back(Describe(from) + "-" +
                                 (request.to ? Describe(Tmsf::Unpack(*request.to)) : ""));
         m_drive.ready = m_drive.ready || m_drive.backOnPlay;

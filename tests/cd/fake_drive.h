@@ -35,6 +35,8 @@ public:
     MciError playError = 0;
     // Every play asked for, as "3@0:31-6@0:00": track and time, and no end for the end of the disc.
     std::vector<std::string> plays;
+    // Where the last of them was asked to begin, to the frame.
+    Tmsf playedFrom;
 
 private:
     friend class FakeDrives;

@@ -86,7 +86,8 @@ TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
         DriveReaches({1, 0, 30});
         EndPlay(false);
         EXPECT_EQ(State(), "playing 1 at 30");
-        EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:21-", "1@0:21-", "1@0:00-", "1@0:31-"));
+        // Taken up again from where it was heard; Play goes on from the second after the one shown.
+        EXPECT_THAT(Drive().plays, ElementsAre("1@0:00-", "1@0:20-", "1@0:21-", "1@0:00-", "1@0:30-"));
         Click(IDC_STOP);
     }
 }
@@ -146,6 +147,12 @@ TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
             EndPlay(false);
             EXPECT_THAT(State(), testing::StartsWith(givenUp ? "stopped" : "playing"))
                 << "after loss " << loss + 1 << " of the plays " << testing::PrintToString(Drive().plays);
+            if (const auto heard = test.heardBeforeEachLoss[loss]; heard && !givenUp) {
+                EXPECT_LE(Drive().playedFrom, *heard)
+                    << "after loss " << loss + 1 << ", the play went on from " << Drive().plays.back()
+                    << ", past what was heard, " << heard->WholeSeconds() << " s and " << heard->frames
+                    << " frames";
+            }
         }
         if (test.stoppedAs) {
             EXPECT_EQ(State(), test.stoppedAs) << "not stopped where the play was last heard";

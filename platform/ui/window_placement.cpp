@@ -50,7 +50,7 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
     frame.setVisible(visible);
     // The toolkit hints afresh that a window it maps takes the keyboard.
     if (visible && !state.enabled)
-        x11::TakeKeyboard(static_cast<std::uint32_t>(frame.internalWinId()), false);
+        x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true);
     // Without a window manager to do it, as in tests, a window is active from when it appears.
     if (GetLoopDriver() && frame.windowType() != Qt::ToolTip)
         SetActive(state, visible && !minimized);

@@ -199,10 +199,45 @@ bool WindowManagerSupports(std::string_view request)
     return false;
 }
 
-void Raise(xcb_window_t window)
+void RaiseItself(xcb_window_t window)
 {
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(Connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+// Asks a window manager that takes no requests to restack windows for a window to be stacked next to
+// another, with the request that it would have got, sent to the root window. Such a one takes a window
+// that raises itself for a wish for the keyboard.
+void AskToStack(xcb_window_t window, xcb_window_t sibling, std::uint8_t mode)
+{
+    xcb_configure_request_event_t request{};
+    request.response_type = XCB_CONFIGURE_REQUEST;
+    request.stack_mode = mode;
+    request.parent = Root();
+    request.window = window;
+    request.sibling = sibling;
+    request.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+    // Every event that is sent takes 32 bytes.
+    std::array<char, 32> event{};
+    static_assert(sizeof request <= event.size());
+    std::memcpy(event.data(), &request, sizeof request);
+    xcb_send_event(Connection(), false, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, event.data());
+    xcb_flush(Connection());
+}
+
+// The window that the window manager has on top of the others, but for this one.
+xcb_window_t TopmostBut(xcb_window_t window)
+{
+    const std::string ids = Property(Root(), "_NET_CLIENT_LIST_STACKING");
+    for (std::size_t end = ids.size() / sizeof window * sizeof window; end >= sizeof window;
+         end -= sizeof window) {
+        xcb_window_t id;
+        std::memcpy(&id, &ids[end - sizeof id], sizeof id);
+        if (id != window)
+            return id;
+    }
+    return 0;
 }
 
 // Whether the window manager's own switching would stop at a window that a dialog holds back, next
@@ -226,7 +261,7 @@ void Activate(std::uint32_t window)
     if (WindowManagerSupports("_NET_ACTIVE_WINDOW"))
         return AskWindowManager(window, "_NET_ACTIVE_WINDOW");
     // Nobody would answer the request: the window is brought up and given the keyboard directly.
-    Raise(window);
+    RaiseItself(window);
     xcb_set_input_focus(Connection(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     xcb_flush(Connection());
 }
@@ -237,9 +272,26 @@ void PlaceBelow(std::uint32_t window, std::uint32_t above)
         return;
     if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
         return AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
+    if (WindowManagerCheck() != 0)
+        return AskToStack(window, above, XCB_STACK_MODE_BELOW);
     // Raised one after the other, the upper one last, they end up together in that order.
-    Raise(window);
-    Raise(above);
+    RaiseItself(window);
+    RaiseItself(above);
+    xcb_flush(Connection());
+}
+
+void Raise(std::uint32_t window)
+{
+    if (!Connection() || window == 0)
+        return;
+    if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
+        return AskWindowManager(window, "_NET_RESTACK_WINDOW", 0, XCB_STACK_MODE_ABOVE);
+    if (WindowManagerCheck() != 0) {
+        if (const xcb_window_t top = TopmostBut(window))
+            AskToStack(window, top, XCB_STACK_MODE_ABOVE);
+        return;
+    }
+    RaiseItself(window);
     xcb_flush(Connection());
 }
 

@@ -21,8 +21,11 @@ bool IsLeftButtonDown();
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
 // Asks that the window be put directly under another one, which is not a wish for the keyboard. With
-// no window manager that takes the request, both are raised, the other one last.
+// no window manager to ask, both are raised, the other one last.
 void PlaceBelow(std::uint32_t window, std::uint32_t above);
+// Asks that the window be raised, as a pager asks: not a wish for the keyboard, and not refused to a
+// program that the user is not working in.
+void Raise(std::uint32_t window);
 // Tells the window manager that a dialog holds the window back, or no longer does. The window manager
 // is not to offer the window the keyboard, and one whose switching would stop at it is told that it
 // takes none, so that it passes over it.

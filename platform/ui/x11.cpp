@@ -284,8 +284,11 @@ void Raise(std::uint32_t window)
 {
     if (!Connection() || window == 0)
         return;
-    if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
+    if (WindowManagerSupports("_NET_RESTACK_WINDOW")) {
+        // Some window managers take only the one, some only the other.
+        RaiseItself(window);
         return AskWindowManager(window, "_NET_RESTACK_WINDOW", 0, XCB_STACK_MODE_ABOVE);
+    }
     if (WindowManagerCheck() != 0) {
         if (const xcb_window_t top = TopmostBut(window))
             AskToStack(window, top, XCB_STACK_MODE_ABOVE);

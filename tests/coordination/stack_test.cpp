@@ -25,6 +25,8 @@ constexpr Point kBackground{295, 35};
 constexpr Point kPowerButton{24, 14};
 constexpr Point kMinimizeButton{24, 53};
 constexpr Point kCorner{100, 120};
+// The name at a panel's lower right, which the boxes that it brings up leave uncovered.
+constexpr Point kUncovered{440, 73};
 
 // A qvctl that stays loaded. It starts with the first command, so that it too starts on the settings
 // that the test has written.
@@ -333,9 +335,11 @@ TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
         desktop.Click(midi.At(kBackground));
         ASSERT_TRUE(WaitUntil([&] { return midi.IsActive(); }))
             << "the click left the keyboard with " << holder();
-        desktop.Click(wave.At(kBackground));
+        desktop.Click(wave.At(kUncovered));
         ASSERT_TRUE(WaitUntil([&] { return box->IsActive(); }))
             << "the click left the keyboard with " << holder();
+        // The player has taken in all that the click brought about once it answers.
+        control("status wave");
         for (int each = nested; each >= 0; --each) {
             desktop.Key("Return");
             ASSERT_TRUE(WaitUntil([&] { return boxes() == each; })) << "Enter did not answer the box";

@@ -25,8 +25,8 @@ constexpr Point kBackground{295, 35};
 constexpr Point kPowerButton{24, 14};
 constexpr Point kMinimizeButton{24, 53};
 constexpr Point kCorner{100, 120};
-// The name at a panel's lower right, which the boxes that it brings up leave uncovered.
-constexpr Point kUncovered{440, 73};
+// A point at a panel's left edge, which no player's box covers.
+constexpr Point kBesideBoxes{8, 70};
 
 // A qvctl that stays loaded. It starts with the first command, so that it too starts on the settings
 // that the test has written.
@@ -292,7 +292,7 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
     EXPECT_EQ(switching(), "MBMBMB") << "stacked";
 
     midi.Activate();
-    desktop.Click(wave.At(kBackground));
+    desktop.Click(wave.At(kBesideBoxes));
     EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
 }
 
@@ -335,7 +335,7 @@ TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
         desktop.Click(midi.At(kBackground));
         ASSERT_TRUE(WaitUntil([&] { return midi.IsActive(); }))
             << "the click left the keyboard with " << holder();
-        desktop.Click(wave.At(kUncovered));
+        desktop.Click(wave.At(kBesideBoxes));
         ASSERT_TRUE(WaitUntil([&] { return box->IsActive(); }))
             << "the click left the keyboard with " << holder();
         // The player has taken in all that the click brought about once it answers.
@@ -423,7 +423,7 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
     }
     for (int round = 0; round < 2; ++round) {
         for (std::size_t each = 0; each < programs.size(); ++each) {
-            desktop.Click(panels[each].At(kBackground));
+            desktop.Click(panels[each].At(kBesideBoxes));
             EXPECT_TRUE(keeps(boxes[each]))
                 << "a click on " << programs[each].second << "'s panel left the keyboard in " << holder();
         }
@@ -433,7 +433,7 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
     if (GetParam() == rig::WindowManager::Xfwm4)
         return;
     for (std::size_t each = 0; each + 1 < programs.size(); ++each) {
-        desktop.Click(panels[each].At(kBackground), rig::MouseButton::WheelDown);
+        desktop.Click(panels[each].At(kBesideBoxes), rig::MouseButton::WheelDown);
         EXPECT_TRUE(keeps(boxes.back())) << "a turn of the wheel over " << programs[each].second
                                          << "'s panel took the keyboard to " << holder();
     }

@@ -99,6 +99,12 @@ bool FrameWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool FrameWidget::IsHeldBack() const
+{
+    const WindowState* const state = FindState(m_window);
+    return state && HeldBackBy(*state);
+}
+
 // A window that a dialog holds back is never the active one, whoever gives it the keyboard: its
 // activation would tell the player that it is in use, and a stacked player then brings up every
 // player's box. Whatever gives it the keyboard gives it to its own dialog, where the answer is
@@ -107,12 +113,6 @@ bool FrameWidget::event(QEvent* event)
 // its task list or its restore of the window, when it does not give the keyboard to the dialog itself.
 // The window manager activates the clicked window before the press arrives, so the dialog is
 // activated after it.
-bool FrameWidget::IsHeldBack() const
-{
-    const WindowState* const state = FindState(m_window);
-    return state && HeldBackBy(*state);
-}
-
 void FrameWidget::ActivateDialog() const
 {
     const WindowState* const state = FindState(m_window);

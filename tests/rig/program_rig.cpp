@@ -126,7 +126,13 @@ void Window::Activate() const
         Xdotool({"windowactivate", id});
     else
         Xdotool({"windowraise", id, "windowfocus", id});
-    if (!WaitUntil([this] { return IsActive(); }))
+    // The window manager takes note of the window that it activated later than the window gets the
+    // keyboard, and its switching goes by that note.
+    const auto noted = [this] {
+        const std::vector<Window> active = WindowsIn(Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"}));
+        return !g_managed || (!active.empty() && active.front().id == id);
+    };
+    if (!WaitUntil([&] { return IsActive() && noted(); }))
         throw std::runtime_error("the window did not get the keyboard");
 }
 

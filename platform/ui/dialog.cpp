@@ -130,12 +130,14 @@ int CDialog::DoModal()
 
     const bool wasActive = IsActive();
     ui::ModalStack().pop_back();
-    DestroyWindow();
-    if (owner) {
+    // The owner takes the keyboard again before the dialog goes: the window manager gives it the
+    // keyboard as the dialog is unmapped, and one told then that it takes none keeps the keyboard
+    // itself, which a later request to activate the owner, already its active window, does not mend.
+    if (owner)
         owner->EnableWindow(true);
-        if (wasActive && !owner->IsIconic())
-            owner->BringWindowToTop();
-    }
+    DestroyWindow();
+    if (owner && wasActive && !owner->IsIconic())
+        owner->BringWindowToTop();
     return m_result.value_or(IDCANCEL);
 }
 

@@ -29,6 +29,12 @@ void WatchPresses()
             if (auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window)))
                 frame->ActivateDialog();
         });
+        // The window manager gives the keyboard to a dialog that holds its window back, or it is
+        // passed on: the toolkit is not to take the window for the active one all the same.
+        x11::KeepActivationRequests([](std::uint32_t window) {
+            const auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window));
+            return frame && frame->IsHeldBack();
+        });
         return true;
     }();
     static_cast<void>(watching);
@@ -75,6 +81,8 @@ bool FrameWidget::event(QEvent* event)
     case QEvent::WindowActivate:
         if (!GetLoopDriver() && !HeldBackBy(*state))
             SetActive(*state, true);
+        else
+            ActivateDialog();
         break;
     case QEvent::WindowDeactivate:
         if (!GetLoopDriver())
@@ -91,15 +99,20 @@ bool FrameWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool FrameWidget::IsHeldBack() const
+{
+    const WindowState* const state = FindState(m_window);
+    return state && HeldBackBy(*state);
+}
+
 // A window that a dialog holds back is never the active one, whoever gives it the keyboard: its
 // activation would tell the player that it is in use, and a stacked player then brings up every
-// player's box. A click on it activates its own dialog, so that the keyboard goes where the answer
-// is awaited. Only a click does: were every activation passed on, the window manager's own switching
-// would find the window next to its dialog each time, and never get past the pair to the other
-// programs. The window manager activates the clicked window before the press arrives, so the dialog
-// is activated after it. A window that the window manager restores, as a task list asks it to, is
-// wanted too: IceWM does not give the keyboard to a window that cannot take it, so its dialog is
-// activated in the same way.
+// player's box. Whatever gives it the keyboard gives it to its own dialog, where the answer is
+// awaited: a click, which the window manager may leave with the window, or which it does not see at
+// all when it gives the keyboard to the window under the mouse; the window manager's own switching,
+// its task list or its restore of the window, when it does not give the keyboard to the dialog itself.
+// The window manager activates the clicked window before the press arrives, so the dialog is
+// activated after it.
 void FrameWidget::ActivateDialog() const
 {
     const WindowState* const state = FindState(m_window);

@@ -14,8 +14,9 @@ public:
     // The program has just moved, shown or minimized the window. The window manager's reports lag
     // behind that, so for a moment they are not taken for the user's doing.
     void ExpectReports();
+    bool IsHeldBack() const;
     // A window that a dialog holds back activates the dialog: a mouse button was pressed on it, which
-    // the toolkit may keep from the widget, or the window manager has restored it.
+    // the toolkit may keep from the widget, or it was given the keyboard or restored.
     void ActivateDialog() const;
 
 private:

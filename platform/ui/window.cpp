@@ -275,10 +275,8 @@ void CWnd::EnableWindow(bool enable)
         ui::DropInput(*m_state);
     m_state->enabled = enable;
     if (!m_state->parent) {
-        // A window that its dialog holds back is passed over by the window manager's switching,
-        // which would otherwise stop at it each time, next to its dialog.
         if (m_state->widget)
-            x11::TakeKeyboard(static_cast<std::uint32_t>(m_state->widget->internalWinId()), enable);
+            x11::HoldBack(static_cast<std::uint32_t>(m_state->widget->internalWinId()), !enable);
         return;
     }
     if (m_state->widget)

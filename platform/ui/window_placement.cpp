@@ -50,7 +50,7 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
     frame.setVisible(visible);
     // The toolkit hints afresh that a window it maps takes the keyboard.
     if (visible && !state.enabled)
-        x11::TakeKeyboard(static_cast<std::uint32_t>(frame.internalWinId()), false);
+        x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true);
     // Without a window manager to do it, as in tests, a window is active from when it appears.
     if (GetLoopDriver() && frame.windowType() != Qt::ToolTip)
         SetActive(state, visible && !minimized);
@@ -81,14 +81,15 @@ void ApplyTablePlacement(WindowState& state, bool raise)
     // that its dialog holds back, which cannot take it. Its dialog is raised in its place, and the
     // window is put directly under the dialog. Openbox brings the window up with its dialog but puts
     // it lower when so asked, so the dialog is raised once more, and then takes the window with it.
+    // Mutter raises a window of another program than the active one only as a pager asks.
     const CWnd* const holder = HeldBackBy(state);
     const WindowState* const dialog = holder ? FindState(holder->GetSafeHwnd()) : nullptr;
     if (!dialog || !dialog->widget)
         return state.widget->raise();
-    dialog->widget->raise();
-    x11::PlaceBelow(static_cast<std::uint32_t>(state.widget->internalWinId()),
-                    static_cast<std::uint32_t>(dialog->widget->internalWinId()));
-    dialog->widget->raise();
+    const auto dialogId = static_cast<std::uint32_t>(dialog->widget->internalWinId());
+    x11::Raise(dialogId);
+    x11::PlaceBelow(static_cast<std::uint32_t>(state.widget->internalWinId()), dialogId);
+    x11::Raise(dialogId);
 }
 
 CWnd* HeldBackBy(const WindowState& state)

@@ -108,6 +108,32 @@ private:
     std::uint8_t m_extension = InputExtension();
 };
 
+// The toolkit asks the window manager to activate a window that is clicked, with a message to the
+// root window that it hears itself and takes for the window's activation.
+class ActivationRequestWatch : public QAbstractNativeEventFilter {
+public:
+    explicit ActivationRequestWatch(std::function<bool(std::uint32_t)> dropped)
+        : m_dropped(std::move(dropped)), m_request(Atom("_NET_ACTIVE_WINDOW"))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~kSentByAnother) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        return request->type == m_request && m_dropped(request->window);
+    }
+
+private:
+    static constexpr std::uint8_t kSentByAnother = 0x80;
+    std::function<bool(std::uint32_t)> m_dropped;
+    xcb_atom_t m_request;
+};
+
 } // namespace
 
 bool IsConnectionLost()
@@ -144,21 +170,135 @@ void AskWindowManager(std::uint32_t window, const char* request, std::uint32_t f
     xcb_flush(Connection());
 }
 
+xcb_window_t WindowProperty(xcb_window_t window, std::string_view name)
+{
+    const std::string value = Property(window, name);
+    xcb_window_t id = 0;
+    if (value.size() >= sizeof id)
+        std::memcpy(&id, value.data(), sizeof id);
+    return id;
+}
+
+// The window that a window manager names itself on, which names itself in turn. A window manager that
+// has gone leaves its name on the root window behind, but not the window.
+xcb_window_t WindowManagerCheck()
+{
+    const xcb_window_t check = WindowProperty(Root(), "_NET_SUPPORTING_WM_CHECK");
+    return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check ? check : 0;
+}
+
+bool WindowManagerSupports(std::string_view request)
+{
+    if (WindowManagerCheck() == 0)
+        return false;
+    const std::string supported = Property(Root(), "_NET_SUPPORTED");
+    const xcb_atom_t atom = Atom(request);
+    for (std::size_t at = 0; at + sizeof atom <= supported.size(); at += sizeof atom)
+        if (std::memcmp(&supported[at], &atom, sizeof atom) == 0)
+            return true;
+    return false;
+}
+
+void RaiseItself(xcb_window_t window)
+{
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(Connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+// Asks a window manager that takes no requests to restack windows for a window to be stacked next to
+// another, with the request that it would have got, sent to the root window. Such a one takes a window
+// that raises itself for a wish for the keyboard.
+void AskToStack(xcb_window_t window, xcb_window_t sibling, std::uint8_t mode)
+{
+    xcb_configure_request_event_t request{};
+    request.response_type = XCB_CONFIGURE_REQUEST;
+    request.stack_mode = mode;
+    request.parent = Root();
+    request.window = window;
+    request.sibling = sibling;
+    request.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+    // Every event that is sent takes 32 bytes.
+    std::array<char, 32> event{};
+    static_assert(sizeof request <= event.size());
+    std::memcpy(event.data(), &request, sizeof request);
+    xcb_send_event(Connection(), false, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, event.data());
+    xcb_flush(Connection());
+}
+
+// The window that the window manager has on top of the others, but for this one.
+xcb_window_t TopmostBut(xcb_window_t window)
+{
+    const std::string ids = Property(Root(), "_NET_CLIENT_LIST_STACKING");
+    for (std::size_t end = ids.size() / sizeof window * sizeof window; end >= sizeof window;
+         end -= sizeof window) {
+        xcb_window_t id;
+        std::memcpy(&id, &ids[end - sizeof id], sizeof id);
+        if (id != window)
+            return id;
+    }
+    return 0;
+}
+
+// Whether the window manager's own switching would stop at a window that a dialog holds back, next
+// to the dialog, each time. IceWM's goes back to the window that was active last, and a window that
+// gives the keyboard to its dialog leaves the dialog as that; it passes over a window that takes no
+// keyboard. Others give the keyboard to the dialog themselves, or switch in an order that the dialog's
+// activation does not change, and leave out of their switching a window that takes no keyboard, and
+// with it its program.
+bool SwitchingStopsAtHeldBackWindows()
+{
+    const xcb_window_t check = Connection() ? WindowManagerCheck() : 0;
+    return check != 0 && Property(check, "_NET_WM_NAME").starts_with("IceWM");
+}
+
 } // namespace
 
 void Activate(std::uint32_t window)
 {
-    if (Connection())
-        AskWindowManager(window, "_NET_ACTIVE_WINDOW");
+    if (!Connection())
+        return;
+    if (WindowManagerSupports("_NET_ACTIVE_WINDOW"))
+        return AskWindowManager(window, "_NET_ACTIVE_WINDOW");
+    // Nobody would answer the request: the window is brought up and given the keyboard directly.
+    RaiseItself(window);
+    xcb_set_input_focus(Connection(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    xcb_flush(Connection());
 }
 
 void PlaceBelow(std::uint32_t window, std::uint32_t above)
 {
-    if (Connection() && window != 0 && above != 0)
-        AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
+    if (!Connection() || window == 0 || above == 0)
+        return;
+    if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
+        return AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
+    if (WindowManagerCheck() != 0)
+        return AskToStack(window, above, XCB_STACK_MODE_BELOW);
+    // Raised one after the other, the upper one last, they end up together in that order.
+    RaiseItself(window);
+    RaiseItself(above);
+    xcb_flush(Connection());
 }
 
-void TakeKeyboard(std::uint32_t window, bool takes)
+void Raise(std::uint32_t window)
+{
+    if (!Connection() || window == 0)
+        return;
+    if (WindowManagerSupports("_NET_RESTACK_WINDOW")) {
+        // Some window managers take only the one, some only the other.
+        RaiseItself(window);
+        return AskWindowManager(window, "_NET_RESTACK_WINDOW", 0, XCB_STACK_MODE_ABOVE);
+    }
+    if (WindowManagerCheck() != 0) {
+        if (const xcb_window_t top = TopmostBut(window))
+            AskToStack(window, top, XCB_STACK_MODE_ABOVE);
+        return;
+    }
+    RaiseItself(window);
+    xcb_flush(Connection());
+}
+
+void HoldBack(std::uint32_t window, bool held)
 {
     if (!Connection() || window == 0)
         return;
@@ -169,17 +309,18 @@ void TakeKeyboard(std::uint32_t window, bool takes)
     const std::string stored = Property(window, "WM_HINTS");
     std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
     hints[0] |= kInputHint;
-    hints[1] = takes ? 1 : 0;
+    hints[1] = held && SwitchingStopsAtHeldBackWindows() ? 0 : 1;
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintWords, hints.data());
 
-    // A window that offers to take the keyboard itself is offered it however it is hinted.
+    // Offered the keyboard, the toolkit takes it for the window, whose keys it then drops, even while
+    // the window manager gives the keyboard to the dialog.
     const std::string listed = Property(window, "WM_PROTOCOLS");
     std::vector<xcb_atom_t> protocols(listed.size() / sizeof(xcb_atom_t));
     std::memcpy(protocols.data(), listed.data(), protocols.size() * sizeof(xcb_atom_t));
     const xcb_atom_t takeFocus = Atom("WM_TAKE_FOCUS");
     std::erase(protocols, takeFocus);
-    if (takes)
+    if (!held)
         protocols.push_back(takeFocus);
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
                         protocols.size(), protocols.data());
@@ -190,6 +331,12 @@ void WatchPresses(std::function<void(std::uint32_t window)> pressed)
 {
     if (Connection())
         qGuiApp->installNativeEventFilter(new PressWatch(std::move(pressed)));
+}
+
+void KeepActivationRequests(std::function<bool(std::uint32_t window)> kept)
+{
+    if (Connection())
+        qGuiApp->installNativeEventFilter(new ActivationRequestWatch(std::move(kept)));
 }
 
 std::vector<DesktopWindow> ListWindows()

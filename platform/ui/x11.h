@@ -16,16 +16,26 @@ struct DesktopWindow {
 
 bool IsConnectionLost();
 bool IsLeftButtonDown();
-// Asks as a task list does, which window managers do not take for a theft of the focus.
+// Asks as a task list does, which window managers do not take for a theft of the focus. With no
+// window manager to ask, the window is raised and given the keyboard directly.
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
-// Asks that the window be put directly under another one, which is not a wish for the keyboard.
+// Asks that the window be put directly under another one, which is not a wish for the keyboard. With
+// no window manager to ask, both are raised, the other one last.
 void PlaceBelow(std::uint32_t window, std::uint32_t above);
-// Tells the window manager whether the window takes the keyboard. One that does not is passed over
-// by the window manager's own switching, and a click on it leaves the keyboard where it is.
-void TakeKeyboard(std::uint32_t window, bool takes);
+// Asks that the window be raised, as a pager asks: not a wish for the keyboard, and not refused to a
+// program that the user is not working in.
+void Raise(std::uint32_t window);
+// Tells the window manager that a dialog holds the window back, or no longer does. The window manager
+// is not to offer the window the keyboard, and one whose switching would stop at it is told that it
+// takes none, so that it passes over it.
+void HoldBack(std::uint32_t window, bool held);
 // Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
 // toolkit drops a press on a window that a dialog holds back. A turn of the wheel is not told of.
 void WatchPresses(std::function<void(std::uint32_t window)> pressed);
+// Keeps from the toolkit the requests to activate a window for which this is true. The toolkit asks
+// the window manager to activate a window that was clicked, and takes the request that it hears for
+// the window's activation, whichever window the window manager activates.
+void KeepActivationRequests(std::function<bool(std::uint32_t window)> kept);
 
 } // namespace x11

@@ -9,7 +9,6 @@
 #include <deque>
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -26,6 +25,8 @@ constexpr Point kBackground{295, 35};
 constexpr Point kPowerButton{24, 14};
 constexpr Point kMinimizeButton{24, 53};
 constexpr Point kCorner{100, 120};
+// A point at a panel's left edge, which no player's box covers.
+constexpr Point kBesideBoxes{8, 70};
 
 // A qvctl that stays loaded. It starts with the first command, so that it too starts on the settings
 // that the test has written.
@@ -274,6 +275,9 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
         }
         return reached;
     };
+    // Mutter switches only between the windows that were active since it started.
+    midi.Activate();
+    box.Activate();
     EXPECT_EQ(switching(), "MBMBMB") << "side by side";
 
     // The stack raises every player's panel when one is activated.
@@ -288,8 +292,71 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
     EXPECT_EQ(switching(), "MBMBMB") << "stacked";
 
     midi.Activate();
-    desktop.Click(wave.At(kBackground));
+    desktop.Click(wave.At(kBesideBoxes));
     EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); })) << "the click left the keyboard elsewhere";
+}
+
+// A box that a click on its held-back panel gave the keyboard, and one over it, answered with Enter,
+// leave the panel with the keyboard, and its keys work: Ctrl+M brings up a box again.
+TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
+{
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+    const Window midi = desktop.WaitForMainWindow("TrivaneMIDI");
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav")});
+    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+    // Both come up in the same place, the newer on top.
+    desktop.Drag(wave.At(kBackground), Point{300, 400} + kBackground);
+    desktop.Drag(midi.At(kBackground), Point{100, 100} + kBackground);
+    ASSERT_TRUE(FormsColumn({100, 100}, {midi}) && FormsColumn({300, 400}, {wave}))
+        << "the panels were not moved";
+
+    const auto boxes = [&] { return desktop.CountWindows("TrivaneWave") - 1; };
+    std::optional<Window> box;
+    const auto holder = [&] {
+        return box && box->IsActive() ? "the box"
+               : wave.IsActive()      ? "the panel"
+               : midi.IsActive()      ? "QVMIDI"
+                                      : "no player";
+    };
+    // Ctrl+M on a panel whose mixer is not set up brings up a box; a file that is not there, another.
+    const auto bringUpBox = [&](int nested) {
+        if (nested == 0)
+            desktop.Key("ctrl+m");
+        else
+            players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), rig::Sandbox() / "missing.wav"});
+        EXPECT_TRUE(WaitUntil([&] { return boxes() == nested + 1; })) << "no box came up";
+        box = desktop.FindWindow("TrivaneWave");
+    };
+    for (const int nested : {0, 1}) {
+        wave.Activate();
+        for (int each = 0; each <= nested; ++each)
+            bringUpBox(each);
+        ASSERT_FALSE(HasFailure());
+        desktop.Click(midi.At(kBackground));
+        ASSERT_TRUE(WaitUntil([&] { return midi.IsActive(); }))
+            << "the click left the keyboard with " << holder();
+        desktop.Click(wave.At(kBesideBoxes));
+        ASSERT_TRUE(WaitUntil([&] { return box->IsActive(); }))
+            << "the click left the keyboard with " << holder();
+        // The player has taken in all that the click brought about once it answers.
+        control("status wave");
+        for (int each = nested; each >= 0; --each) {
+            desktop.Key("Return");
+            ASSERT_TRUE(WaitUntil([&] { return boxes() == each; })) << "Enter did not answer the box";
+            box = desktop.FindWindow("TrivaneWave");
+            if (each > 0) {
+                ASSERT_TRUE(WaitUntil([&] { return box->IsActive(); }))
+                    << "the box under it has not the keyboard";
+            }
+        }
+        EXPECT_TRUE(WaitUntil([&] { return wave.IsActive(); }))
+            << "with " << nested + 1 << " boxes answered, the keyboard is with " << holder();
+        desktop.Key("ctrl+m");
+        EXPECT_TRUE(WaitUntil([&] { return boxes() == 1; }))
+            << "with " << nested + 1 << " boxes answered, Ctrl+M on the panel brought up no box";
+        desktop.Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return boxes() == 0; }));
+    }
 }
 
 // Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
@@ -356,21 +423,28 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
     }
     for (int round = 0; round < 2; ++round) {
         for (std::size_t each = 0; each < programs.size(); ++each) {
-            desktop.Click(panels[each].At(kBackground));
+            desktop.Click(panels[each].At(kBesideBoxes));
             EXPECT_TRUE(keeps(boxes[each]))
                 << "a click on " << programs[each].second << "'s panel left the keyboard in " << holder();
         }
     }
+    // Xfwm4 gives the keyboard to any window that the wheel is turned over, and so to the box of a
+    // held-back one.
+    if (GetParam() == rig::WindowManager::Xfwm4)
+        return;
     for (std::size_t each = 0; each + 1 < programs.size(); ++each) {
-        desktop.Click(panels[each].At(kBackground), rig::MouseButton::WheelDown);
+        desktop.Click(panels[each].At(kBesideBoxes), rig::MouseButton::WheelDown);
         EXPECT_TRUE(keeps(boxes.back())) << "a turn of the wheel over " << programs[each].second
                                          << "'s panel took the keyboard to " << holder();
     }
 }
 
+// The same, and with no window manager, where the players raise their windows themselves.
+class HeldBackColumn : public HeldBackPanel {};
+
 // When another player brings the column up, a held-back panel comes up with it, its box above it:
 // neither is left under a window of another program.
-TEST_P(HeldBackPanel, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
+TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
 {
     const auto [midi, wave, box] = StartHeldBack();
     ASSERT_FALSE(HasFailure());
@@ -384,24 +458,16 @@ TEST_P(HeldBackPanel, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
         rig::Arguments{"xclock", "-geometry",
                        "300x50+" + std::to_string(panel.left + 100) + "+" + std::to_string(panel.top + 10)});
     const Window clock = desktop.WaitForWindow("xclock");
-    // Bottom to top, as the window manager stacks them.
     const auto stacking = [&] {
         std::string order;
-        std::string listed = rig::Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
-        std::ranges::replace(listed, ',', ' ');
-        std::istringstream words(listed);
-        for (std::string word; words >> word;) {
-            if (!word.starts_with("0x"))
-                continue;
-            const std::string id = std::to_string(std::stoul(word, nullptr, 16));
+        for (const Window& each : desktop.Stacking())
             for (const auto& [window, name] :
                  {std::pair{&midi, 'M'}, {&wave, 'W'}, {&box, 'B'}, {&clock, 'K'}})
-                if (window->id == id)
+                if (window->id == each.id)
                     order += name;
-        }
         return order;
     };
-    rig::Run({"xdotool", "windowactivate", clock.id});
+    clock.Raise();
     ASSERT_TRUE(WaitUntil([&] { return stacking().ends_with('K'); })) << "the clock was not raised";
     desktop.Click(midi.At(kBackground));
     const auto above = [&] {
@@ -439,11 +505,16 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
     }
 }
 
+const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
-                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm),
-                         [](const auto& manager) {
-                             return manager.param == rig::WindowManager::Openbox ? "Openbox" : "IceWm";
-                         });
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter),
+                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, HeldBackColumn,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
+                                         rig::WindowManager::None),
+                         kNamed);
 
 TEST(Qvctl, AnswersEveryLineWithOneAndFailsOnAnError)
 {

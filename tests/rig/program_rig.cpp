@@ -4,6 +4,7 @@
 #include "tests/rig/sandbox.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <stdexcept>
 
@@ -27,18 +28,47 @@ int NumberAfter(const std::string& text, std::string_view label)
     return at == std::string::npos ? 0 : std::stoi(text.substr(at + label.size()));
 }
 
-// The window manager lists its windows oldest first.
-std::vector<Window> VisibleWindows(const std::string& title, bool ownedToo = true)
+// Whether a window manager runs on the display.
+bool g_managed = true;
+
+std::vector<Window> WindowsIn(const std::string& listed)
 {
     std::vector<Window> windows;
-    for (const std::string& word : Split(Run({"xprop", "-root", "_NET_CLIENT_LIST"}), " ,\n")) {
-        if (!word.starts_with("0x"))
-            continue;
-        const Window window{std::to_string(std::stoul(word, nullptr, 16))};
+    for (const std::string& word : Split(listed, " ,\n\"()")) {
+        if (word.starts_with("0x"))
+            windows.push_back({std::to_string(std::stoul(word, nullptr, 16))});
+    }
+    return windows;
+}
+
+// The windows on the root window itself, top to bottom, and so the programs' own where no window
+// manager frames them.
+std::vector<Window> RootChildren()
+{
+    std::vector<Window> windows;
+    for (const std::string& line : Split(Run({"xwininfo", "-root", "-children"}), "\n")) {
+        const std::string_view entry = Trim(line);
+        if (entry.starts_with("0x") && line.starts_with("  "))
+            windows.push_back({std::to_string(std::stoul(std::string(entry), nullptr, 16))});
+    }
+    return windows;
+}
+
+// Oldest first: as the window manager lists them, or in the order that the server numbered them.
+std::vector<Window> VisibleWindows(const std::string& title, bool ownedToo = true)
+{
+    std::vector<Window> all;
+    if (g_managed) {
+        all = WindowsIn(Run({"xprop", "-root", "_NET_CLIENT_LIST"}));
+    } else {
+        all = RootChildren();
+        std::ranges::sort(all, {}, [](const Window& window) { return std::stoul(window.id); });
+    }
+    std::vector<Window> windows;
+    for (const Window& window : all)
         if (Xdotool({"getwindowname", window.id}) == title + "\n" && window.IsVisible() &&
             (ownedToo || !window.IsOwned()))
             windows.push_back(window);
-    }
     return windows;
 }
 
@@ -92,9 +122,29 @@ bool Window::IsActive() const
 
 void Window::Activate() const
 {
-    Xdotool({"windowactivate", id});
-    if (!WaitUntil([this] { return IsActive(); }))
+    if (g_managed)
+        Xdotool({"windowactivate", id});
+    else
+        Xdotool({"windowraise", id, "windowfocus", id});
+    // The window manager takes note of the window that it activated later than the window gets the
+    // keyboard, and its switching goes by that note.
+    const auto noted = [this] {
+        const std::vector<Window> active = WindowsIn(Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"}));
+        return !g_managed || (!active.empty() && active.front().id == id);
+    };
+    if (!WaitUntil([&] { return IsActive() && noted(); }))
         throw std::runtime_error("the window did not get the keyboard");
+}
+
+std::string NameOf(WindowManager manager)
+{
+    constexpr std::array kNames{"Openbox", "IceWm", "Xfwm4", "Mutter", "None"};
+    return kNames.at(static_cast<std::size_t>(manager));
+}
+
+void Window::Raise() const
+{
+    Xdotool({g_managed ? "windowactivate" : "windowraise", id});
 }
 
 Desktop::Desktop(WindowManager manager)
@@ -107,16 +157,33 @@ Desktop::Desktop(WindowManager manager)
     if (number.empty())
         throw std::runtime_error("the private display did not start");
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    g_managed = manager != WindowManager::None;
 
-    // Openbox runs its start-up command once it is ready for windows; IceWM names itself on the root
-    // window once it takes the windows' requests.
+    // Openbox runs its start-up command once it is ready for windows; the others name themselves on
+    // the root window once they take the windows' requests. Xfwm4 reads its settings over a session
+    // bus of its own.
     const std::filesystem::path ready = Sandbox() / "desktop-ready";
     std::filesystem::remove(ready);
-    if (manager == WindowManager::Openbox)
+    switch (manager) {
+    case WindowManager::Openbox:
         m_windowManager.emplace(Arguments{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},
                                 Process::Output::Hidden);
-    else
+        break;
+    case WindowManager::IceWm:
         m_windowManager.emplace(Arguments{"icewm"}, Process::Output::Hidden);
+        break;
+    case WindowManager::Xfwm4:
+        m_windowManager.emplace(Arguments{"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "dbus-run-session", "--",
+                                          "xfwm4", "--compositor=off", "--sm-client-disable"},
+                                Process::Output::Hidden);
+        break;
+    case WindowManager::Mutter:
+        m_windowManager.emplace(Arguments{"mutter", "--x11", "--replace", "--sm-disable"},
+                                Process::Output::Hidden);
+        break;
+    case WindowManager::None:
+        return;
+    }
     const bool started = WaitUntil([&] {
         return manager == WindowManager::Openbox
                    ? exists(ready)
@@ -182,6 +249,19 @@ Window Desktop::WaitForMainWindow(const std::string& title) const
 bool Desktop::WaitUntilGone(const std::string& title) const
 {
     return WaitUntil([&] { return !FindWindow(title); });
+}
+
+std::vector<Window> Desktop::Stacking() const
+{
+    if (g_managed) {
+        std::vector<Window> windows = WindowsIn(Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}));
+        std::erase_if(windows, [](const Window& window) { return !window.IsVisible(); });
+        return windows;
+    }
+    std::vector<Window> windows = RootChildren();
+    std::erase_if(windows, [](const Window& window) { return !window.IsVisible(); });
+    std::ranges::reverse(windows);
+    return windows;
 }
 
 void Desktop::MoveMouse(Point to) const

@@ -40,9 +40,14 @@ struct Window {
     bool IsActive() const;
     // Gives it the keyboard, and waits until it has it.
     void Activate() const;
+    // Brings it up over the others, as a click on it does, whether or not it takes the keyboard.
+    void Raise() const;
 };
 
-enum class WindowManager { Openbox, IceWm };
+// The window managers of common desktops, or none: then a program places, raises and focuses its
+// windows itself.
+enum class WindowManager { Openbox, IceWm, Xfwm4, Mutter, None };
+std::string NameOf(WindowManager manager);
 
 // A display server with a window manager. While it lives, programs that are started open on it.
 class Desktop {
@@ -74,6 +79,8 @@ public:
     std::string CopyText(const std::string& title) const;
 
     Screenshot Capture(Rect area = Rect::At({}, kScreenSize)) const;
+    // The top-level windows that are shown, bottom to top.
+    std::vector<Window> Stacking() const;
 
 private:
     std::optional<Process> m_server;

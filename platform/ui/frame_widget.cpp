@@ -83,10 +83,12 @@ bool FrameWidget::event(QEvent* event)
             SetActive(*state, true);
         else
             ActivateDialog();
+        TellHeldBackOwner(*state, true);
         break;
     case QEvent::WindowDeactivate:
         if (!GetLoopDriver())
             SetActive(*state, false);
+        TellHeldBackOwner(*state, false);
         break;
     case QEvent::Move:
     case QEvent::WindowStateChange:
@@ -97,6 +99,15 @@ bool FrameWidget::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+// Whether a dialog that holds its owner back has the keyboard decides whether the window manager's
+// switching may come to the owner.
+void FrameWidget::TellHeldBackOwner(const WindowState& dialog, bool active)
+{
+    const WindowState* const owner = dialog.owner ? FindState(dialog.owner) : nullptr;
+    if (owner && owner->widget && !owner->parent && HeldBackBy(*owner) == dialog.object)
+        x11::HoldBack(static_cast<std::uint32_t>(owner->widget->internalWinId()), true, active);
 }
 
 bool FrameWidget::IsHeldBack() const

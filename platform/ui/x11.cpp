@@ -298,7 +298,7 @@ void Raise(std::uint32_t window)
     xcb_flush(Connection());
 }
 
-void HoldBack(std::uint32_t window, bool held)
+void HoldBack(std::uint32_t window, bool held, bool dialogActive)
 {
     if (!Connection() || window == 0)
         return;
@@ -309,7 +309,7 @@ void HoldBack(std::uint32_t window, bool held)
     const std::string stored = Property(window, "WM_HINTS");
     std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
     hints[0] |= kInputHint;
-    hints[1] = held && SwitchingStopsAtHeldBackWindows() ? 0 : 1;
+    hints[1] = held && (dialogActive || SwitchingStopsAtHeldBackWindows()) ? 0 : 1;
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintWords, hints.data());
 

@@ -122,18 +122,26 @@ bool Window::IsActive() const
 
 void Window::Activate() const
 {
-    if (g_managed)
-        Xdotool({"windowactivate", id});
-    else
-        Xdotool({"windowraise", id, "windowfocus", id});
+    const auto ask = [this] {
+        if (g_managed)
+            Xdotool({"windowactivate", id});
+        else
+            Xdotool({"windowraise", id, "windowfocus", id});
+    };
     // The window manager takes note of the window that it activated later than the window gets the
     // keyboard, and its switching goes by that note.
     const auto noted = [this] {
         const std::vector<Window> active = WindowsIn(Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"}));
         return !g_managed || (!active.empty() && active.front().id == id);
     };
-    if (!WaitUntil([&] { return IsActive() && noted(); }))
-        throw std::runtime_error("the window did not get the keyboard");
+    // A busy program may still be passing on an activation that came before, which takes the keyboard
+    // from the window again: it is asked once more when it has not kept it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ask();
+        if (WaitUntil([&] { return IsActive() && noted(); }, std::chrono::seconds(3)))
+            return;
+    }
+    throw std::runtime_error("the window did not get the keyboard");
 }
 
 std::string NameOf(WindowManager manager)

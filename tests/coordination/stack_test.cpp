@@ -275,6 +275,10 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
         }
         return reached;
     };
+    // From a box that came up while its panel was in use. Xfwm4 comes back to the box from it.
+    if (GetParam() != rig::WindowManager::Xfwm4) {
+        EXPECT_EQ(switching(), "MBMBMB") << "from a box that came up at the start";
+    }
     // Mutter switches only between the windows that were active since it started.
     midi.Activate();
     box.Activate();
@@ -409,17 +413,20 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
                !WaitUntil([&] { return !box.IsActive(); }, 300ms);
     };
     // The window manager's own switching activates a panel as this does. The keyboard may go to that
-    // player's box or stay where it was, but no other player's box is brought up.
+    // player's box or stay where it was, but no other player's box is brought up. While it is handed
+    // on, for a moment no window may have it.
     for (std::size_t each = 0; each < programs.size(); ++each) {
         const std::string before = holder();
         rig::Run({"xdotool", "windowactivate", panels[each].id});
+        std::string reached;
         const auto elsewhere = [&] {
-            const std::string now = holder();
-            return now != before && !now.starts_with(programs[each].second + "'s");
+            reached = holder();
+            return reached != before && reached != "no player" &&
+                   !reached.starts_with(programs[each].second + "'s");
         };
         EXPECT_FALSE(WaitUntil(elsewhere, 300ms))
             << "activating " << programs[each].second << "'s panel took the keyboard from " << before
-            << " to " << holder();
+            << " to " << reached;
     }
     for (int round = 0; round < 2; ++round) {
         for (std::size_t each = 0; each < programs.size(); ++each) {

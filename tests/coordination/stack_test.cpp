@@ -493,8 +493,14 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
     ASSERT_FALSE(HasFailure());
     for (int round = 0; round < 2; ++round) {
         midi.Activate();
-        rig::Run({"xdotool", "windowminimize", wave.id});
-        ASSERT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the panel was not minimised";
+        // A busy window manager may not have taken the panel in again after the last restore: it is
+        // asked again when the panel stays up.
+        bool minimized = false;
+        for (int attempt = 0; attempt < 5 && !minimized; ++attempt) {
+            rig::Run({"xdotool", "windowminimize", wave.id});
+            minimized = WaitUntil([&] { return wave.IsMinimized(); }, 3s);
+        }
+        ASSERT_TRUE(minimized) << "the panel was not minimised";
         // A player takes in what the window manager did once its own change has settled, 300 ms on:
         // a restore sooner than that is not seen as one.
         std::this_thread::sleep_for(500ms);

@@ -6,6 +6,8 @@ using testing::IsEmpty;
 namespace {
 
 constexpr char kNotAudio[] = "The track is not an audio track and cannot be played.";
+constexpr char kKeepsStopping[] =
+    "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
 const std::vector<int> kNineTracks{240, 100, 100, 100, 100, 100, 100, 100, 100};
 
 TEST_F(CdPlayer, HandsTracksThatFollowEachOtherToTheDriveAsOneRun)
@@ -94,8 +96,6 @@ TEST_F(CdPlayer, StopsWithOneBoxWhenThereIsNoSoundAndCanPlayAgain)
 
 TEST_F(CdPlayer, TriesALostPlayAgainUntilLossesKeepComingAndThenStopsWithOneBox)
 {
-    constexpr char kKeepsStopping[] =
-        "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
     // Where the play is heard before each loss; nothing when nothing more was heard after the last.
     // A play that is given up stops where it was last heard, and Play goes on from there.
     struct Case {
@@ -289,8 +289,6 @@ TEST_F(CdPlayer, PlaysADiscWhenItComesAndForgetsItWhenItGoes)
 // user has stopped it meanwhile. Once something has been heard, losses are told as ever.
 TEST_F(CdPlayer, PlaysADiscThatCameWhileTheDriveWasNotReadyOnceItIsWithNoBox)
 {
-    constexpr char kKeepsStopping[] =
-        "The CD stopped playing again and again, and has been stopped. Press Play to try once more.";
     struct Case {
         const char* name;
         // What the drive does with the disc's play, from its arrival; it is not ready from the last

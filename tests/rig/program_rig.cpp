@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+#include <xcb/xcb.h>
 
 namespace rig {
 namespace {
@@ -70,6 +72,52 @@ std::vector<Window> VisibleWindows(const std::string& title, bool ownedToo = tru
             (ownedToo || !window.IsOwned()))
             windows.push_back(window);
     return windows;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Waits until the window manager has handled all that came before: it answers a window that is
+// not yet shown, asking what frame it would get, once it comes to that request. One that is still
+// starting drops the request unanswered, even after it has named itself: it is asked again.
+bool AwaitWindowManager()
+{
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const xcb_window_t window = xcb_generate_id(connection.get());
+    xcb_create_window(connection.get(), XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t extents = Atom(connection.get(), "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = Atom(connection.get(), "_NET_REQUEST_FRAME_EXTENTS");
+    const auto answered = [&] {
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection.get(), 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(connection.get(), cookie, nullptr), free);
+        return reply && xcb_get_property_value_length(reply.get()) > 0;
+    };
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        xcb_send_event(connection.get(), 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(connection.get());
+        if (WaitUntil(answered, std::chrono::seconds(1)))
+            return true;
+    }
+    return false;
 }
 
 std::string ButtonName(MouseButton button)
@@ -199,6 +247,16 @@ Desktop::Desktop(WindowManager manager)
     });
     if (!started)
         throw std::runtime_error("the window manager did not start");
+    // Some window managers read the keyboard's map afresh at the first key pressed after they started,
+    // and drop and take again their grabs of the keys that they bind: a key pressed meanwhile, such
+    // as a test's first Alt+Tab, passes them by. So once the window manager takes requests, a key
+    // that none binds goes first, and the rig waits until the window manager has taken it in. The
+    // query after the key has the server handle the key before it answers.
+    if (!AwaitWindowManager())
+        throw std::runtime_error("the window manager takes no requests");
+    Xdotool({"key", "shift", "getmouselocation"});
+    if (!AwaitWindowManager())
+        throw std::runtime_error("the window manager did not take in the first key");
 }
 
 Desktop::~Desktop()

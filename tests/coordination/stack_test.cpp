@@ -68,16 +68,41 @@ private:
     UniqueFd m_input;
 };
 
-bool FormsColumn(Point corner, const std::vector<Window>& windows)
+bool FormsColumn(Point corner, const std::vector<Window>& windows, std::chrono::milliseconds limit = 15s)
+{
+    return WaitUntil(
+        [&] {
+            Rect place = Rect::At(corner, kPanel);
+            for (const Window& window : windows) {
+                if (!window.IsVisible() || window.GetRect() != place)
+                    return false;
+                place = place.Offset({0, kPanel.height});
+            }
+            return true;
+        },
+        limit);
+}
+
+// Drags a panel by its background until its corner is at `corner`, and says whether it came there. A
+// busy player may take in the press only once the button is up again, and then does not follow; a
+// window manager may still be placing a new panel when it is pressed. Then it is dragged again.
+bool DragTo(const rig::Desktop& desktop, const Window& panel, Point corner)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        desktop.Drag(panel.At(kBackground), corner + kBackground);
+        if (FormsColumn(corner, {panel}, 5s))
+            return true;
+    }
+    return false;
+}
+
+// Whether the two panels come to lie one right under the other, in either order.
+bool Stacked(const Window& one, const Window& other)
 {
     return WaitUntil([&] {
-        Rect place = Rect::At(corner, kPanel);
-        for (const Window& window : windows) {
-            if (!window.IsVisible() || window.GetRect() != place)
-                return false;
-            place = place.Offset({0, kPanel.height});
-        }
-        return true;
+        const Rect upper = one.GetRect(), lower = other.GetRect();
+        return (upper.left == lower.left && upper.bottom == lower.top) ||
+               (lower.left == upper.left && lower.bottom == upper.top);
     });
 }
 
@@ -90,8 +115,7 @@ protected:
         const Window window = desktop.WaitForWindow(title);
         const Point place{300 + 40 * static_cast<int>(players.size()),
                           150 * static_cast<int>(players.size())};
-        desktop.Drag(window.At(kBackground), place + kBackground);
-        EXPECT_TRUE(FormsColumn(place, {window}));
+        EXPECT_TRUE(DragTo(desktop, window, place));
         return window;
     }
 
@@ -135,7 +159,7 @@ TEST_F(Stack, MovesAsOneAndClosesItsGaps)
 {
     ASSERT_NO_FATAL_FAILURE(StartColumn());
     const Point corner{400, 300};
-    desktop.Drag(midi.At(kBackground), midi.At(kBackground) + corner - kCorner);
+    ASSERT_TRUE(DragTo(desktop, midi, midi.GetRect().TopLeft() + corner - kCorner));
     ASSERT_TRUE(FormsColumn(corner, {wave, midi, cd}));
 
     desktop.Click(wave.At(kMinimizeButton));
@@ -149,8 +173,7 @@ TEST_F(Stack, MovesAsOneAndClosesItsGaps)
             WaitUntil([&] { return desktop.Capture(window.GetRect()).At(kBackground) == Rgb(0, 0, 255); }));
 
     players[2].Signal(SIGSTOP);
-    desktop.Drag(midi.At(kBackground), kCorner + kBackground);
-    EXPECT_TRUE(FormsColumn(kCorner, {midi}));
+    EXPECT_TRUE(DragTo(desktop, midi, kCorner));
     EXPECT_TRUE(FormsColumn(kCorner + Point{0, 2 * kPanel.height}, {wave}));
     players[2].Signal(SIGCONT);
     EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave}));
@@ -170,7 +193,7 @@ TEST_F(Stack, ADialogBlocksTheOthersUntilItsPlayerIsKilled)
 
     players[1].Signal(SIGKILL);
     players[1].Wait();
-    desktop.Drag(wave.At(kBackground), Point{20, 30} + kBackground);
+    ASSERT_TRUE(DragTo(desktop, wave, {20, 30}));
     EXPECT_TRUE(FormsColumn({20, 30}, {wave, cd}));
 }
 
@@ -287,11 +310,7 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
     // The stack raises every player's panel when one is activated.
     ASSERT_EQ(control("getplayerorder"), "ok");
     ASSERT_EQ(control("arrangeplayer"), "ok");
-    ASSERT_TRUE(WaitUntil([&] {
-        const Rect upper = midi.GetRect(), lower = wave.GetRect();
-        return (upper.left == lower.left && upper.bottom == lower.top) ||
-               (lower.left == upper.left && lower.bottom == upper.top);
-    })) << "the players were not stacked";
+    ASSERT_TRUE(Stacked(midi, wave)) << "the players were not stacked";
     box.Activate();
     EXPECT_EQ(switching(), "MBMBMB") << "stacked";
 
@@ -309,9 +328,7 @@ TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
     players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav")});
     const Window wave = desktop.WaitForMainWindow("TrivaneWave");
     // Both come up in the same place, the newer on top.
-    desktop.Drag(wave.At(kBackground), Point{300, 400} + kBackground);
-    desktop.Drag(midi.At(kBackground), Point{100, 100} + kBackground);
-    ASSERT_TRUE(FormsColumn({100, 100}, {midi}) && FormsColumn({300, 400}, {wave}))
+    ASSERT_TRUE(DragTo(desktop, wave, {300, 400}) && DragTo(desktop, midi, {100, 100}))
         << "the panels were not moved";
 
     const auto boxes = [&] { return desktop.CountWindows("TrivaneWave") - 1; };
@@ -407,10 +424,15 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         }
         return std::string("no player");
     };
+    // What had the keyboard for a moment in between.
+    std::string taken;
     // Every box that the stack brings up is activated at once, one after another.
     const auto keeps = [&](const Window& box) {
-        return WaitUntil([&] { return box.IsActive(); }) &&
-               !WaitUntil([&] { return !box.IsActive(); }, 300ms);
+        const auto lost = [&] {
+            taken = holder();
+            return !box.IsActive();
+        };
+        return WaitUntil([&] { return box.IsActive(); }) && !WaitUntil(lost, 300ms);
     };
     // The window manager's own switching activates a panel as this does. The keyboard may go to that
     // player's box or stay where it was, but no other player's box is brought up. While it is handed
@@ -432,7 +454,8 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         for (std::size_t each = 0; each < programs.size(); ++each) {
             desktop.Click(panels[each].At(kBesideBoxes));
             EXPECT_TRUE(keeps(boxes[each]))
-                << "a click on " << programs[each].second << "'s panel left the keyboard in " << holder();
+                << "a click on " << programs[each].second << "'s panel left the keyboard in " << holder()
+                << ", after " << taken << " had it for a moment";
         }
     }
     // Xfwm4 gives the keyboard to any window that the wheel is turned over, and so to the box of a
@@ -441,8 +464,9 @@ TEST_P(HeldBackPanel, AClickGivesThePanelsOwnBoxTheKeyboardAndTheWheelLeavesItWh
         return;
     for (std::size_t each = 0; each + 1 < programs.size(); ++each) {
         desktop.Click(panels[each].At(kBesideBoxes), rig::MouseButton::WheelDown);
-        EXPECT_TRUE(keeps(boxes.back())) << "a turn of the wheel over " << programs[each].second
-                                         << "'s panel took the keyboard to " << holder();
+        EXPECT_TRUE(keeps(boxes.back()))
+            << "a turn of the wheel over " << programs[each].second << "'s panel took the keyboard to "
+            << holder() << ", after " << taken << " had it for a moment";
     }
 }
 
@@ -457,8 +481,8 @@ TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(control("getplayerorder"), "ok");
     ASSERT_EQ(control("arrangeplayer"), "ok");
-    ASSERT_TRUE(WaitUntil([&] { return midi.GetRect().left == wave.GetRect().left; }))
-        << "the players were not stacked";
+    // The other program's window is put over the panel where the stack has laid it.
+    ASSERT_TRUE(Stacked(midi, wave)) << "the players were not stacked";
 
     const Rect panel = wave.GetRect();
     players.emplace_back(

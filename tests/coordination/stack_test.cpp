@@ -545,12 +545,13 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
-                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter),
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
+                                         rig::WindowManager::Metacity),
                          kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackColumn,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
-                                         rig::WindowManager::None),
+                                         rig::WindowManager::Metacity, rig::WindowManager::None),
                          kNamed);
 
 TEST(Qvctl, AnswersEveryLineWithOneAndFailsOnAnError)

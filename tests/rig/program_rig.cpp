@@ -194,7 +194,7 @@ void Window::Activate() const
 
 std::string NameOf(WindowManager manager)
 {
-    constexpr std::array kNames{"Openbox", "IceWm", "Xfwm4", "Mutter", "None"};
+    constexpr std::array kNames{"Openbox", "IceWm", "Xfwm4", "Mutter", "Metacity", "None"};
     return kNames.at(static_cast<std::size_t>(manager));
 }
 
@@ -235,6 +235,10 @@ Desktop::Desktop(WindowManager manager)
         break;
     case WindowManager::Mutter:
         m_windowManager.emplace(Arguments{"mutter", "--x11", "--replace", "--sm-disable"},
+                                Process::Output::Hidden);
+        break;
+    case WindowManager::Metacity:
+        m_windowManager.emplace(Arguments{"metacity", "--replace", "--sm-disable", "--no-composite"},
                                 Process::Output::Hidden);
         break;
     case WindowManager::None:

@@ -46,7 +46,7 @@ struct Window {
 
 // The window managers of common desktops, or none: then a program places, raises and focuses its
 // windows itself.
-enum class WindowManager { Openbox, IceWm, Xfwm4, Mutter, None };
+enum class WindowManager { Openbox, IceWm, Xfwm4, Mutter, Metacity, None };
 std::string NameOf(WindowManager manager);
 
 // A display server with a window manager. While it lives, programs that are started open on it.

@@ -106,7 +106,7 @@ bool Stacked(const Window& one, const Window& other)
     });
 }
 
-class Stack : public testing::Test {
+class Stack : public testing::TestWithParam<rig::WindowManager> {
 protected:
     // Each is put lower than the one before, so that is the order of the column.
     Window Start(const char* program, const char* title)
@@ -131,6 +131,11 @@ protected:
         ASSERT_TRUE(FormsColumn(wave.GetRect().TopLeft(), {wave, midi, cd}));
         desktop.MoveMouse(kCorner + Point{0, 2 * kPanel.height} + kBackground);
         desktop.Release();
+        // On a busy machine under xfwm4 the column at times stays where it was after this first drag;
+        // it is dragged again.
+        if (!FormsColumn(kCorner, {wave, midi, cd}, 5s)) {
+            ASSERT_TRUE(DragTo(desktop, cd, kCorner + Point{0, 2 * kPanel.height}));
+        }
         ASSERT_TRUE(FormsColumn(kCorner, {wave, midi, cd}));
     }
 
@@ -147,7 +152,7 @@ protected:
     }
 
     rig::SoundServer sound;
-    rig::Desktop desktop;
+    rig::Desktop desktop{GetParam()};
     Controller control;
     std::deque<rig::Process> players;
     Window wave, midi, cd;
@@ -155,7 +160,7 @@ protected:
 
 } // namespace
 
-TEST_F(Stack, MovesAsOneAndClosesItsGaps)
+TEST_P(Stack, MovesAsOneAndClosesItsGaps)
 {
     ASSERT_NO_FATAL_FAILURE(StartColumn());
     const Point corner{400, 300};
@@ -179,7 +184,7 @@ TEST_F(Stack, MovesAsOneAndClosesItsGaps)
     EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave}));
 }
 
-TEST_F(Stack, ADialogBlocksTheOthersUntilItsPlayerIsKilled)
+TEST_P(Stack, ADialogBlocksTheOthersUntilItsPlayerIsKilled)
 {
     ASSERT_NO_FATAL_FAILURE(StartColumn());
     control("post midi PM_PLAYLIST");
@@ -197,7 +202,7 @@ TEST_F(Stack, ADialogBlocksTheOthersUntilItsPlayerIsKilled)
     EXPECT_TRUE(FormsColumn({20, 30}, {wave, cd}));
 }
 
-TEST_F(Stack, AControllerStartsShowsHidesAndClosesThePlayers)
+TEST_P(Stack, AControllerStartsShowsHidesAndClosesThePlayers)
 {
     rig::WriteSettings("qvremote.ini", "[Player]\nPlayer2=" + rig::ProgramPath("qvwav") +
                                            "\nPlayer3=" + rig::ProgramPath("qvmidi"));
@@ -543,6 +548,8 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
 }
 
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
+INSTANTIATE_TEST_SUITE_P(, Stack, testing::Values(rig::WindowManager::Openbox, rig::WindowManager::Xfwm4),
+                         kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,

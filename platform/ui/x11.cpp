@@ -240,18 +240,6 @@ xcb_window_t TopmostBut(xcb_window_t window)
     return 0;
 }
 
-// Whether the window manager's own switching would stop at a window that a dialog holds back, next
-// to the dialog, each time. IceWM's goes back to the window that was active last, and a window that
-// gives the keyboard to its dialog leaves the dialog as that; it passes over a window that takes no
-// keyboard. Others give the keyboard to the dialog themselves, or switch in an order that the dialog's
-// activation does not change, and leave out of their switching a window that takes no keyboard, and
-// with it its program.
-bool SwitchingStopsAtHeldBackWindows()
-{
-    const xcb_window_t check = Connection() ? WindowManagerCheck() : 0;
-    return check != 0 && Property(check, "_NET_WM_NAME").starts_with("IceWM");
-}
-
 } // namespace
 
 void Activate(std::uint32_t window)
@@ -309,7 +297,7 @@ void HoldBack(std::uint32_t window, bool held, bool dialogActive)
     const std::string stored = Property(window, "WM_HINTS");
     std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
     hints[0] |= kInputHint;
-    hints[1] = held && (dialogActive || SwitchingStopsAtHeldBackWindows()) ? 0 : 1;
+    hints[1] = held && dialogActive ? 0 : 1;
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintWords, hints.data());
 

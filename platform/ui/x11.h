@@ -27,10 +27,10 @@ void PlaceBelow(std::uint32_t window, std::uint32_t above);
 // program that the user is not working in.
 void Raise(std::uint32_t window);
 // Tells the window manager that a dialog holds the window back, or no longer does. The window manager
-// is not to offer the window the keyboard. While the dialog has the keyboard, and always where the
-// switching would stop at the window, the window is told that it takes none, so that the switching
-// from the dialog passes over it to the other programs; while another program has the keyboard, the
-// switching may come to the window, which passes it on to its dialog.
+// is not to offer the window the keyboard. While the dialog has the keyboard, the window is told that
+// it takes none, so that the switching from the dialog passes over it to the other programs; while
+// another program has the keyboard, the switching or a task list may come to the window, which passes
+// it on to its dialog.
 void HoldBack(std::uint32_t window, bool held, bool dialogActive = false);
 // Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
 // toolkit drops a press on a window that a dialog holds back. A turn of the wheel is not told of.

@@ -363,6 +363,37 @@ TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
     }
 }
 
+// A task list that activates a held-back panel, while another program has the keyboard, gives the
+// keyboard to the panel's box, and Enter answers the box; the panel then has the keyboard.
+TEST_P(HeldBackPanel, ATaskListsActivationOfThePanelGivesItsBoxTheKeyboard)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    const auto holder = [&] {
+        return box.IsActive()    ? "its box"
+               : wave.IsActive() ? "the panel"
+               : midi.IsActive() ? "QVMIDI"
+                                 : "no player";
+    };
+    for (int round = 0; round < 2; ++round) {
+        midi.Activate();
+        // The player takes in that its box has lost the keyboard a moment after QVMIDI has it, and a
+        // busy window manager may take the panel's hints in later still: it is asked again.
+        bool passed = false;
+        for (int attempt = 0; attempt < 3 && !passed; ++attempt) {
+            rig::Run({"xdotool", "windowactivate", wave.id});
+            passed = WaitUntil([&] { return box.IsActive(); }, 3s);
+        }
+        EXPECT_TRUE(passed) << "activating the held-back panel left the keyboard with " << holder()
+                            << " (round " << round << ")";
+    }
+    desktop.Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 1; }))
+        << "Enter did not answer the box";
+    EXPECT_TRUE(WaitUntil([&] { return wave.IsActive(); }))
+        << "once answered, the keyboard is with " << holder();
+}
+
 // Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
 // on a panel gives that panel's box the keyboard and no other's, and the window manager's activation of
 // a panel leaves the keyboard with that player: the panel itself is not taken for the active player,

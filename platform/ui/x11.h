@@ -21,7 +21,8 @@ bool IsLeftButtonDown();
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
 // Asks that the window be put directly under another one, which is not a wish for the keyboard. With
-// no window manager to ask, both are raised, the other one last.
+// no window manager to ask, or one that would put the window under all the others, both are raised,
+// the other one last.
 void PlaceBelow(std::uint32_t window, std::uint32_t above);
 // Asks that the window be raised, as a pager asks: not a wish for the keyboard, and not refused to a
 // program that the user is not working in.

@@ -516,6 +516,46 @@ TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
                                   << "W the held-back panel, B its box)";
 }
 
+// Hidden and shown again by the controller while another program's window is up, a stacked held-back
+// panel comes up with its box, under it and over the other window.
+TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenShownAgain)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    for (const char* command : {"getplayerorder", "arrangeplayer"})
+        ASSERT_EQ(control(command), "ok") << command;
+    EXPECT_TRUE(WaitUntil([&] {
+        const Rect upper = midi.GetRect(), lower = wave.GetRect();
+        return upper.left == lower.left && upper.top != lower.top;
+    })) << "the players were not stacked";
+    // Over the whole screen, wherever the column is.
+    players.emplace_back(rig::Arguments{"xclock", "-geometry", "1280x800+0+0"});
+    const Window clock = desktop.WaitForWindow("xclock");
+    // Where each is, counted from the bottom; -1 for one that is not shown.
+    const auto levels = [&] {
+        const std::vector<Window> order = desktop.Stacking();
+        std::array<long, 3> found{};
+        const std::array<const Window*, 3> windows{&wave, &box, &clock};
+        for (std::size_t index = 0; index < windows.size(); ++index) {
+            const auto at = std::ranges::find(order, windows[index]->id, &Window::id);
+            found[index] = at == order.end() ? -1 : at - order.begin();
+        }
+        return found;
+    };
+    clock.Raise();
+    ASSERT_TRUE(WaitUntil([&] { return levels()[2] > levels()[1]; })) << "the clock was not raised";
+    ASSERT_EQ(control("hideall"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return !wave.IsVisible() && !midi.IsVisible(); }));
+    ASSERT_EQ(control("showall"), "ok");
+    const auto together = [&] {
+        const auto [panelLevel, boxLevel, clockLevel] = levels();
+        return clockLevel < panelLevel && panelLevel < boxLevel;
+    };
+    EXPECT_TRUE(WaitUntil(together)) << "counted from the bottom, the panel is at " << levels()[0]
+                                     << ", its box at " << levels()[1]
+                                     << " and the other program's window at " << levels()[2];
+}
+
 // A held-back panel that the window manager restores, as a task list asks it to, gives its box the
 // keyboard, whether or not the window manager gives it to a window that cannot take it.
 TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)

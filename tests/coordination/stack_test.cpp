@@ -394,6 +394,49 @@ TEST_P(HeldBackPanel, ATaskListsActivationOfThePanelGivesItsBoxTheKeyboard)
         << "once answered, the keyboard is with " << holder();
 }
 
+// The same with a box over the box: the switching from the newer one passes over the panel and the
+// older box, which it holds back too, to the other player, and from there comes back to the newer box.
+class HeldBackTwice : public HeldBackPanel {};
+
+TEST_P(HeldBackTwice, SwitchingFromTheNewerBoxGoesOnToTheOtherPlayerAndBack)
+{
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+    const Window midi = desktop.WaitForMainWindow("TrivaneMIDI");
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav")});
+    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+    wave.Activate();
+    desktop.Key("ctrl+m");
+    ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; })) << "no box came up";
+    const Window older = desktop.FindWindow("TrivaneWave").value_or(wave);
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), rig::Sandbox() / "missing.wav"});
+    ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 3; })) << "no second box";
+    const Window newer = desktop.FindWindow("TrivaneWave").value_or(wave);
+    ASSERT_TRUE(WaitUntil([&] { return newer.IsActive(); })) << "the second box has not the keyboard";
+
+    // M for QVMIDI, C for the newer box, B for the older one, W for the panel.
+    const auto holder = [&] {
+        for (const auto& [window, name] : {std::pair{&midi, 'M'}, {&newer, 'C'}, {&older, 'B'}, {&wave, 'W'}})
+            if (window->IsActive())
+                return name;
+        return '?';
+    };
+    std::string reached;
+    for (int press = 0; press < 6; ++press) {
+        // The player has taken in where the keyboard is once it answers.
+        control("status wave");
+        const char before = holder();
+        desktop.Key("alt+Tab");
+        // A busy window manager may still be choosing when Alt is released; it is released again.
+        if (!WaitUntil([&] { return holder() != before; }, 2s))
+            desktop.Key("alt");
+        // A window that passes its activation on does so at once.
+        const char first = holder();
+        WaitUntil([&] { return holder() != first; }, 300ms);
+        reached += holder();
+    }
+    EXPECT_EQ(reached, "MCMCMC") << "six Alt+Tabs from the newer box";
+}
+
 // Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
 // on a panel gives that panel's box the keyboard and no other's, and the window manager's activation of
 // a panel leaves the keyboard with that player: the panel itself is not taken for the active player,
@@ -592,6 +635,10 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm), kNamed);
+INSTANTIATE_TEST_SUITE_P(, HeldBackTwice,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Mutter),
+                         kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackColumn,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::None),

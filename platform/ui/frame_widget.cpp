@@ -83,12 +83,12 @@ bool FrameWidget::event(QEvent* event)
             SetActive(*state, true);
         else
             ActivateDialog();
-        TellHeldBackOwner(*state, true);
+        TellHeldBackOwners(*state, true);
         break;
     case QEvent::WindowDeactivate:
         if (!GetLoopDriver())
             SetActive(*state, false);
-        TellHeldBackOwner(*state, false);
+        TellHeldBackOwners(*state, false);
         break;
     case QEvent::Move:
     case QEvent::WindowStateChange:
@@ -101,13 +101,17 @@ bool FrameWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// Whether a dialog that holds its owner back has the keyboard decides whether the window manager's
-// switching may come to the owner.
-void FrameWidget::TellHeldBackOwner(const WindowState& dialog, bool active)
+// Whether a dialog that holds its owners back has the keyboard decides whether the window manager's
+// switching may come to them: to the owner, and to the windows that own it in turn, when dialogs
+// nest.
+void FrameWidget::TellHeldBackOwners(const WindowState& dialog, bool active)
 {
-    const WindowState* const owner = dialog.owner ? FindState(dialog.owner) : nullptr;
-    if (owner && owner->widget && !owner->parent && HeldBackBy(*owner) == dialog.object)
-        x11::HoldBack(static_cast<std::uint32_t>(owner->widget->internalWinId()), true, active);
+    const auto ownerOf = [](const WindowState& window) {
+        return window.owner ? FindState(window.owner) : nullptr;
+    };
+    for (const WindowState* owner = ownerOf(dialog); owner; owner = ownerOf(*owner))
+        if (owner->widget && !owner->parent && HeldBackBy(*owner) == dialog.object)
+            x11::HoldBack(static_cast<std::uint32_t>(owner->widget->internalWinId()), true, active);
 }
 
 bool FrameWidget::IsHeldBack() const

@@ -23,7 +23,7 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void FollowWindowManager();
-    static void TellHeldBackOwner(const WindowState& dialog, bool active);
+    static void TellHeldBackOwners(const WindowState& dialog, bool active);
 
     WindowHandle m_window;
     QTimer m_settling;

@@ -79,9 +79,9 @@ void ApplyTablePlacement(WindowState& state, bool raise)
         return;
     // IceWM takes a raise for a wish for the keyboard, and its switching would then stop at a window
     // that its dialog holds back, which cannot take it. Its dialog is raised in its place, and the
-    // window is put directly under the dialog. Openbox brings the window up with its dialog but puts
-    // it lower when so asked, so the dialog is raised once more, and then takes the window with it.
-    // Mutter raises a window of another program than the active one only as a pager asks.
+    // window is put directly under the dialog; Openbox would put it at the bottom, so there it is
+    // raised, and the dialog after it. Mutter raises a window of another program than the active one
+    // only as a pager asks.
     const CWnd* const holder = HeldBackBy(state);
     const WindowState* const dialog = holder ? FindState(holder->GetSafeHwnd()) : nullptr;
     if (!dialog || !dialog->widget)

@@ -187,16 +187,40 @@ xcb_window_t WindowManagerCheck()
     return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check ? check : 0;
 }
 
+// What the window manager that runs now has said of itself, read again when another one takes over:
+// it names itself on a window of its own.
+struct WindowManagerFacts {
+    xcb_window_t check = 0;
+    std::string supported;
+    std::string name;
+};
+
+const WindowManagerFacts& WindowManager()
+{
+    static WindowManagerFacts facts;
+    const xcb_window_t check = WindowManagerCheck();
+    if (check != facts.check) {
+        facts.check = check;
+        facts.supported = check != 0 ? Property(Root(), "_NET_SUPPORTED") : "";
+        facts.name = check != 0 ? Property(check, "_NET_WM_NAME") : "";
+    }
+    return facts;
+}
+
 bool WindowManagerSupports(std::string_view request)
 {
-    if (WindowManagerCheck() == 0)
-        return false;
-    const std::string supported = Property(Root(), "_NET_SUPPORTED");
+    const std::string& supported = WindowManager().supported;
     const xcb_atom_t atom = Atom(request);
     for (std::size_t at = 0; at + sizeof atom <= supported.size(); at += sizeof atom)
         if (std::memcmp(&supported[at], &atom, sizeof atom) == 0)
             return true;
     return false;
+}
+
+// Openbox takes a request to put a window under another for one to put it under all the others.
+bool PutsBelowAll()
+{
+    return WindowManager().name.starts_with("Openbox");
 }
 
 void RaiseItself(xcb_window_t window)
@@ -240,18 +264,6 @@ xcb_window_t TopmostBut(xcb_window_t window)
     return 0;
 }
 
-// Whether the window manager's own switching would stop at a window that a dialog holds back, next
-// to the dialog, each time. IceWM's goes back to the window that was active last, and a window that
-// gives the keyboard to its dialog leaves the dialog as that; it passes over a window that takes no
-// keyboard. Others give the keyboard to the dialog themselves, or switch in an order that the dialog's
-// activation does not change, and leave out of their switching a window that takes no keyboard, and
-// with it its program.
-bool SwitchingStopsAtHeldBackWindows()
-{
-    const xcb_window_t check = Connection() ? WindowManagerCheck() : 0;
-    return check != 0 && Property(check, "_NET_WM_NAME").starts_with("IceWM");
-}
-
 } // namespace
 
 void Activate(std::uint32_t window)
@@ -270,11 +282,14 @@ void PlaceBelow(std::uint32_t window, std::uint32_t above)
 {
     if (!Connection() || window == 0 || above == 0)
         return;
-    if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
-        return AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
-    if (WindowManagerCheck() != 0)
-        return AskToStack(window, above, XCB_STACK_MODE_BELOW);
-    // Raised one after the other, the upper one last, they end up together in that order.
+    if (!PutsBelowAll()) {
+        if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
+            return AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
+        if (WindowManager().check != 0)
+            return AskToStack(window, above, XCB_STACK_MODE_BELOW);
+    }
+    // Raised one after the other, the upper one last, they end up together in that order, whether
+    // or not a window manager stacks them.
     RaiseItself(window);
     RaiseItself(above);
     xcb_flush(Connection());
@@ -289,7 +304,7 @@ void Raise(std::uint32_t window)
         RaiseItself(window);
         return AskWindowManager(window, "_NET_RESTACK_WINDOW", 0, XCB_STACK_MODE_ABOVE);
     }
-    if (WindowManagerCheck() != 0) {
+    if (WindowManager().check != 0) {
         if (const xcb_window_t top = TopmostBut(window))
             AskToStack(window, top, XCB_STACK_MODE_ABOVE);
         return;
@@ -309,7 +324,7 @@ void HoldBack(std::uint32_t window, bool held, bool dialogActive)
     const std::string stored = Property(window, "WM_HINTS");
     std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
     hints[0] |= kInputHint;
-    hints[1] = held && (dialogActive || SwitchingStopsAtHeldBackWindows()) ? 0 : 1;
+    hints[1] = held && dialogActive ? 0 : 1;
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintWords, hints.data());
 

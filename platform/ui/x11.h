@@ -21,16 +21,17 @@ bool IsLeftButtonDown();
 void Activate(std::uint32_t window);
 std::vector<DesktopWindow> ListWindows();
 // Asks that the window be put directly under another one, which is not a wish for the keyboard. With
-// no window manager to ask, both are raised, the other one last.
+// no window manager to ask, or one that would put the window under all the others, both are raised,
+// the other one last.
 void PlaceBelow(std::uint32_t window, std::uint32_t above);
 // Asks that the window be raised, as a pager asks: not a wish for the keyboard, and not refused to a
 // program that the user is not working in.
 void Raise(std::uint32_t window);
 // Tells the window manager that a dialog holds the window back, or no longer does. The window manager
-// is not to offer the window the keyboard. While the dialog has the keyboard, and always where the
-// switching would stop at the window, the window is told that it takes none, so that the switching
-// from the dialog passes over it to the other programs; while another program has the keyboard, the
-// switching may come to the window, which passes it on to its dialog.
+// is not to offer the window the keyboard. While the dialog has the keyboard, the window is told that
+// it takes none, so that the switching from the dialog passes over it to the other programs; while
+// another program has the keyboard, the switching or a task list may come to the window, which passes
+// it on to its dialog.
 void HoldBack(std::uint32_t window, bool held, bool dialogActive = false);
 // Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
 // toolkit drops a press on a window that a dialog holds back. A turn of the wheel is not told of.

@@ -385,6 +385,80 @@ TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
     }
 }
 
+// A task list that activates a held-back panel, while another program has the keyboard, gives the
+// keyboard to the panel's box, and Enter answers the box; the panel then has the keyboard.
+TEST_P(HeldBackPanel, ATaskListsActivationOfThePanelGivesItsBoxTheKeyboard)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    const auto holder = [&] {
+        return box.IsActive()    ? "its box"
+               : wave.IsActive() ? "the panel"
+               : midi.IsActive() ? "QVMIDI"
+                                 : "no player";
+    };
+    for (int round = 0; round < 2; ++round) {
+        midi.Activate();
+        // The player takes in that its box has lost the keyboard a moment after QVMIDI has it, and a
+        // busy window manager may take the panel's hints in later still: it is asked again.
+        bool passed = false;
+        for (int attempt = 0; attempt < 3 && !passed; ++attempt) {
+            rig::Run({"xdotool", "windowactivate", wave.id});
+            passed = WaitUntil([&] { return box.IsActive(); }, 3s);
+        }
+        EXPECT_TRUE(passed) << "activating the held-back panel left the keyboard with " << holder()
+                            << " (round " << round << ")";
+    }
+    desktop.Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 1; }))
+        << "Enter did not answer the box";
+    EXPECT_TRUE(WaitUntil([&] { return wave.IsActive(); }))
+        << "once answered, the keyboard is with " << holder();
+}
+
+// The same with a box over the box: the switching from the newer one passes over the panel and the
+// older box, which it holds back too, to the other player, and from there comes back to the newer box.
+class HeldBackTwice : public HeldBackPanel {};
+
+TEST_P(HeldBackTwice, SwitchingFromTheNewerBoxGoesOnToTheOtherPlayerAndBack)
+{
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+    const Window midi = desktop.WaitForMainWindow("TrivaneMIDI");
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav")});
+    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+    wave.Activate();
+    desktop.Key("ctrl+m");
+    ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 2; })) << "no box came up";
+    const Window older = desktop.FindWindow("TrivaneWave").value_or(wave);
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), rig::Sandbox() / "missing.wav"});
+    ASSERT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 3; })) << "no second box";
+    const Window newer = desktop.FindWindow("TrivaneWave").value_or(wave);
+    ASSERT_TRUE(WaitUntil([&] { return newer.IsActive(); })) << "the second box has not the keyboard";
+
+    // M for QVMIDI, C for the newer box, B for the older one, W for the panel.
+    const auto holder = [&] {
+        for (const auto& [window, name] : {std::pair{&midi, 'M'}, {&newer, 'C'}, {&older, 'B'}, {&wave, 'W'}})
+            if (window->IsActive())
+                return name;
+        return '?';
+    };
+    std::string reached;
+    for (int press = 0; press < 6; ++press) {
+        // The player has taken in where the keyboard is once it answers.
+        control("status wave");
+        const char before = holder();
+        desktop.Key("alt+Tab");
+        // A busy window manager may still be choosing when Alt is released; it is released again.
+        if (!WaitUntil([&] { return holder() != before; }, 2s))
+            desktop.Key("alt");
+        // A window that passes its activation on does so at once.
+        const char first = holder();
+        WaitUntil([&] { return holder() != first; }, 300ms);
+        reached += holder();
+    }
+    EXPECT_EQ(reached, "MCMCMC") << "six Alt+Tabs from the newer box";
+}
+
 // Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
 // on a panel gives that panel's box the keyboard and no other's, and the window manager's activation of
 // a panel leaves the keyboard with that player: the panel itself is not taken for the active player,
@@ -514,6 +588,46 @@ TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenAnotherPlayerBringsTheColumnUp)
                                   << "W the held-back panel, B its box)";
 }
 
+// Hidden and shown again by the controller while another program's window is up, a stacked held-back
+// panel comes up with its box, under it and over the other window.
+TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenShownAgain)
+{
+    const auto [midi, wave, box] = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    for (const char* command : {"getplayerorder", "arrangeplayer"})
+        ASSERT_EQ(control(command), "ok") << command;
+    EXPECT_TRUE(WaitUntil([&] {
+        const Rect upper = midi.GetRect(), lower = wave.GetRect();
+        return upper.left == lower.left && upper.top != lower.top;
+    })) << "the players were not stacked";
+    // Over the whole screen, wherever the column is.
+    players.emplace_back(rig::Arguments{"xclock", "-geometry", "1280x800+0+0"});
+    const Window clock = desktop.WaitForWindow("xclock");
+    // Where each is, counted from the bottom; -1 for one that is not shown.
+    const auto levels = [&] {
+        const std::vector<Window> order = desktop.Stacking();
+        std::array<long, 3> found{};
+        const std::array<const Window*, 3> windows{&wave, &box, &clock};
+        for (std::size_t index = 0; index < windows.size(); ++index) {
+            const auto at = std::ranges::find(order, windows[index]->id, &Window::id);
+            found[index] = at == order.end() ? -1 : at - order.begin();
+        }
+        return found;
+    };
+    clock.Raise();
+    ASSERT_TRUE(WaitUntil([&] { return levels()[2] > levels()[1]; })) << "the clock was not raised";
+    ASSERT_EQ(control("hideall"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return !wave.IsVisible() && !midi.IsVisible(); }));
+    ASSERT_EQ(control("showall"), "ok");
+    const auto together = [&] {
+        const auto [panelLevel, boxLevel, clockLevel] = levels();
+        return clockLevel < panelLevel && panelLevel < boxLevel;
+    };
+    EXPECT_TRUE(WaitUntil(together)) << "counted from the bottom, the panel is at " << levels()[0]
+                                     << ", its box at " << levels()[1]
+                                     << " and the other program's window at " << levels()[2];
+}
+
 // A held-back panel that the window manager restores, as a task list asks it to, gives its box the
 // keyboard, whether or not the window manager gives it to a window that cannot take it.
 TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
@@ -554,6 +668,10 @@ INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
                                          rig::WindowManager::Metacity),
+                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, HeldBackTwice,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Mutter, rig::WindowManager::Metacity),
                          kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackColumn,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,

@@ -173,9 +173,12 @@ TEST_P(Stack, MovesAsOneAndClosesItsGaps)
     ASSERT_TRUE(FormsColumn(corner, {midi, cd, wave}));
 
     control("changecolor 9");
-    for (const Window& window : {wave, midi, cd})
-        EXPECT_TRUE(
-            WaitUntil([&] { return desktop.Capture(window.GetRect()).At(kBackground) == Rgb(0, 0, 255); }));
+    const auto showsNewColours = [&](const Window& window) {
+        return WaitUntil([&] { return desktop.Capture(window.GetRect()).At(kBackground) == Rgb(0, 0, 255); });
+    };
+    for (const auto& [window, name] : {std::pair{wave, "QVWAV"}, {midi, "QVMIDI"}, {cd, "QVCD"}})
+        EXPECT_TRUE(showsNewColours(window))
+            << "the screen still shows " << name << "'s panel in its old colours";
 
     players[2].Signal(SIGSTOP);
     EXPECT_TRUE(DragTo(desktop, midi, kCorner));

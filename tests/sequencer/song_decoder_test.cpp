@@ -119,6 +119,17 @@ std::uint64_t CountBytesRead()
     return 0;
 }
 
+// Of the whole process, mapped or not.
+std::uint64_t CountAddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:"))
+            return std::stoull(line.substr(line.find_first_not_of(' ', 7))) << 10;
+    }
+    return 0;
+}
+
 std::string Controller(int number, int value)
 {
     return After(0, {0xB0, number, value});
@@ -453,6 +464,22 @@ TEST_P(SongDecoderOn, ASeekRendersNoWarmUp)
 
 INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),
                          [](const auto& font) { return std::filesystem::path(font.param).stem().string(); });
+
+// A file whose events lie hours apart is not played through for hours to find its levels, nor are
+// levels kept for all of it: those of its first minutes are found, past which a seek goes by what it
+// hears.
+TEST_F(SongDecoder, TheLevelsOfAFileHoursLongAreFoundForItsStartOnly)
+{
+    constexpr std::uint32_t kLongestDelta = 0x0FFF'FFFF;
+    const auto decoder =
+        Open(Note(60, 100) + After(kLongestDelta, {0x90, kA440, 100}) + After(1000, {0x80, kA440, 0}));
+    const std::uint32_t hours = decoder->GetLength() / 3'600'000;
+    const std::uint64_t before = CountAddressSpace();
+    EXPECT_GT(Play(*decoder, 0, 100).GetLevel(0, 100), kSound);
+    const std::uint64_t taken = CountAddressSpace() - before;
+    EXPECT_LT(taken, std::uint64_t{256} << 20) << "bytes taken when a song of " << hours << " hours starts";
+    EXPECT_EQ(Play(*decoder, decoder->GetLength() - 900, 500).GetKey(100), kA440) << "at its end";
+}
 
 TEST_F(SongDecoder, AFloodOfEventsComesInShortReadsAndEndsOnTime)
 {

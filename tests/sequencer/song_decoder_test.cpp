@@ -107,13 +107,12 @@ double GetRms(std::span<const float> samples)
     return 10 * std::log10(sum / static_cast<double>(samples.size()));
 }
 
-// By this thread, from any file: the levels of a song are found on a thread of their own. Or by the
-// whole process.
-std::uint64_t CountBytesRead(const char* counts = "/proc/thread-self/io")
+// By this thread, from any file: the levels of a song are found on a thread of their own.
+std::uint64_t CountBytesRead()
 {
-    std::ifstream lines(counts);
+    std::ifstream counts("/proc/thread-self/io");
     std::string name;
-    for (std::uint64_t count = 0; lines >> name >> count;) {
+    for (std::uint64_t count = 0; counts >> name >> count;) {
         if (name == "rchar:")
             return count;
     }
@@ -461,21 +460,6 @@ TEST_P(SongDecoderOn, ASeekRendersNoWarmUp)
                 << (read >= kWarmUpFrames ? "warmed up" : "heard more than the lead-in");
         }
     }
-}
-
-// The synthesiser that finds a song's levels loads the instruments that the player has loaded, and
-// must not read their samples again, nor keep a second copy of them while the song plays.
-TEST_P(SongDecoderOn, TheLevelsAreFoundWithTheSamplesThatThePlayerHasLoaded)
-{
-    const auto decoder = OpenFile(songs::Dense());
-    WaitForLevelMaps();
-    const std::uint64_t start = CountBytesRead("/proc/self/io");
-    const std::uint64_t startHere = CountBytesRead();
-    PlayBoth(*decoder, 0, 100);
-    const std::uint64_t played = CountBytesRead() - startHere;
-    WaitForLevelMaps();
-    const std::uint64_t found = CountBytesRead("/proc/self/io") - start - played;
-    EXPECT_LT(found, played / 4) << "bytes read to find the levels, where the player read " << played;
 }
 
 INSTANTIATE_TEST_SUITE_P(, SongDecoderOn, testing::ValuesIn(kSoundFonts),

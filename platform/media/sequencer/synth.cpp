@@ -4,9 +4,6 @@
 
 #include <array>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sequencer {
@@ -30,36 +27,6 @@ constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 
 thread_local std::uint64_t t_framesRendered = 0;
-
-bool IsSameFile(int one, int other)
-{
-    struct stat first {};
-    struct stat second {};
-    return fstat(one, &first) == 0 && fstat(other, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino && first.st_size == second.st_size &&
-           first.st_mtim.tv_sec == second.st_mtim.tv_sec && first.st_mtim.tv_nsec == second.st_mtim.tv_nsec;
-}
-
-// The synthesiser shares the samples of those that load a file by the same name, and reads them
-// only once. So every synthesiser that loads the file that a path names while another has it loaded
-// loads it through the other's descriptor: the one that finds a song's levels then takes no memory
-// for the samples that the player has loaded, nor the player for those that it has. A file that has
-// been replaced since is another, and is loaded through a descriptor of its own.
-std::shared_ptr<const UniqueFd> OpenShared(const std::string& path)
-{
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<const UniqueFd>> opened;
-    auto file = std::make_shared<const UniqueFd>(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!*file)
-        return nullptr;
-    const std::scoped_lock lock(mutex);
-    std::erase_if(opened, [](const auto& entry) { return entry.second.expired(); });
-    std::weak_ptr<const UniqueFd>& shared = opened[path];
-    if (std::shared_ptr<const UniqueFd> other = shared.lock(); other && IsSameFile(other->Get(), file->Get()))
-        return other;
-    shared = file;
-    return file;
-}
 
 fluid_settings_t* NewSettings()
 {
@@ -96,10 +63,10 @@ std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
     // The synthesiser opens the file again for each instrument that a song first sounds. Through the
     // descriptor that this keeps, it reads the file that it loaded, even once that has been removed or
     // replaced.
-    synth->m_file = OpenShared(soundFont);
+    synth->m_file.Reset(open(soundFont.c_str(), O_RDONLY | O_CLOEXEC));
     if (!synth->m_file)
         return nullptr;
-    const std::string kept = "/proc/self/fd/" + std::to_string(synth->m_file->Get());
+    const std::string kept = "/proc/self/fd/" + std::to_string(synth->m_file.Get());
     const bool canKeep = access(kept.c_str(), R_OK) == 0;
     synth->m_soundFontId = fluid_synth_sfload(synth->m_synth.get(), (canKeep ? kept : soundFont).c_str(), 0);
     if (synth->m_soundFontId == FLUID_FAILED)

@@ -53,8 +53,7 @@ private:
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;
-    // Shared with every synthesiser that has loaded the same file.
-    std::shared_ptr<const UniqueFd> m_file;
+    UniqueFd m_file;
     Owned<fluid_settings_t, delete_fluid_settings> m_settings;
     Owned<fluid_synth_t, delete_fluid_synth> m_synth;
     int m_soundFontId = FLUID_FAILED;

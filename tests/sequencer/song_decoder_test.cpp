@@ -313,23 +313,19 @@ std::string AccentedBeat()
 
 // A limiter that starts afresh at a seek lets a loud passage in at full gain, and then sinks: the
 // music swells at every seek and falls back within the second. One that has heard too little before
-// the seek lets it in louder until what it missed would have been forgotten. Once the song's levels
-// are found, it hears nothing before the place, and must know it all.
+// the seek lets it in louder until what it missed would have been forgotten.
 TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
 {
-    // Of the beat, soon after the start of a bar, where the synthesiser sounds as played through: the
-    // chords and the bass of the bar before have ended by the time that it plays from, so that it
-    // strikes no note afresh. Of the accents, most of a second after one, and once it is forgotten.
+    // Of the beat, at the start of a bar, where no note is held that a seek would strike afresh; of
+    // the accents, most of a second after one, and once it is forgotten.
     for (const auto& [song, places] :
-         {std::pair{songs::Beat(), std::vector{2190, 4190, 6190}},
+         {std::pair{songs::Beat(), std::vector{2000, 4000, 6000}},
           std::pair{AccentedBeat(), std::vector{2300, 2500, 3000, 5400, 5600, 6000}}}) {
         const std::vector<float> straight = PlayBoth(*OpenFile(song));
-        const auto decoder = OpenFile(song);
-        PlayBoth(*decoder, 0, 100);
-        WaitForLevelMaps();
         for (const int from : places) {
             // Each from elsewhere in the song, where the limiter has heard nothing of what comes before.
-            const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(from), 500);
+            const std::vector<float> sought =
+                PlayBoth(*OpenFile(song), static_cast<std::uint32_t>(from), 500);
             const auto compare = [&](int begin, int end) {
                 const auto at = [](int milliseconds) {
                     return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
@@ -346,10 +342,7 @@ TEST_P(SongDecoderOn, ASeekIntoALoudSongIsAsLoudAsTheSongPlayedThrough)
 
 // However a place is reached, the limiter turns the song down there as much as played through: from a
 // pause, after which the limiter must not have kept what it took in beyond the place, as a jump back,
-// as seeks in quick succession, and once its levels are found. Before they are found, as in a seek
-// before the song has played, it hears only what the synthesiser plays before the place, and so may
-// let in louder what follows a loud moment that it has not heard; but it has kept nothing of another
-// place, which would hold the song down.
+// as seeks in quick succession, as a seek before the song has played, and once its levels are found.
 TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
 {
     const std::string song = AccentedBeat();
@@ -358,10 +351,7 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
     const std::initializer_list<std::tuple<const char*, Way, std::vector<std::uint32_t>>> ways{
         // Half a second before an accent, which the sound server was given but never played.
         {"resumed after a pause, the song read ahead a second",
-         [](mci::Decoder& decoder, std::uint32_t at) {
-             PlayBoth(decoder, 0, at + 1000);
-             WaitForLevelMaps();
-         },
+         [](mci::Decoder& decoder, std::uint32_t at) { PlayBoth(decoder, 0, at + 1000); },
          {4200, 7200}},
         {"jumped back to from 1.5 s further on, once its levels are found",
          [](mci::Decoder& decoder, std::uint32_t at) {
@@ -370,7 +360,7 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
          },
          {3300, 6300}},
         // Most of a second after an accent, which played through still holds the gain down.
-        {"before its levels are found, sought right after the song's first cue",
+        {"sought right after the song's first cue",
          [](mci::Decoder& decoder, std::uint32_t) { ASSERT_EQ(decoder.Cue(0), 0U); },
          {2300, 5400}},
         {"sought right after a seek elsewhere, whose levels are found",
@@ -380,8 +370,7 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
              PlayBoth(decoder, (at + 3700) % songs::kLength, 100);
          },
          {2300, 5400}},
-        {"before its levels are found, sought once those found with another SoundFont are no longer "
-         "those chosen",
+        {"sought once the levels found with another SoundFont are no longer those chosen",
          [](mci::Decoder& decoder, std::uint32_t) {
              const std::string chosen = GetSoundFont();
              ASSERT_TRUE(ChooseSoundFont(chosen == kTimGm6mb ? kFluidR3Gm : kTimGm6mb));
@@ -411,21 +400,19 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
                 return GetRms(std::span(sought).subspan(frame(begin), frame(end) - frame(begin))) -
                        GetRms(std::span(straight).subspan(frame(at + begin), frame(end) - frame(begin)));
             };
-            const bool found = !std::string_view(way).starts_with("before");
             const double first = compare(0, 50);
-            EXPECT_TRUE((first <= 3 || !found) && first >= -6)
+            EXPECT_TRUE(first <= 3 && first >= -6)
                 << first << " dB against played through over the first 50 ms at " << at << " ms, " << way;
-            const double after = compare(50, 500);
-            EXPECT_TRUE((after <= 1.5 || !found) && after >= -1.5)
-                << after << " dB against played through, 50 to 500 ms after " << at << " ms, " << way;
+            EXPECT_NEAR(compare(50, 500), 0, 1.5)
+                << "dB against played through, 50 to 500 ms after " << at << " ms, " << way;
         }
     }
 }
 
-// The caller of a seek, which the panel waits for, renders nothing, and the first read after it, which
-// the sound server waits for, renders only what the synthesiser plays before the place, whether or not
-// the song's levels are found: a warm-up of the limiter would leave a gap at the seek.
-TEST_P(SongDecoderOn, ASeekRendersNoWarmUp)
+// The caller of a seek, which the panel waits for, renders nothing, whether or not the song's levels
+// are found: in a song just opened, the limiter's warm-up is left to the first read. Once they are
+// found, that read renders only what the synthesiser plays before the place.
+TEST_P(SongDecoderOn, ASeekRendersNoWarmUpOnTheCallersThread)
 {
     constexpr std::uint64_t kWarmUpFrames = kRate * 3 / 2;
     constexpr std::uint64_t kLeadInFrames = kRate / 5;
@@ -451,14 +438,11 @@ TEST_P(SongDecoderOn, ASeekRendersNoWarmUp)
                                                           : "")
                                 << (decoder == opened.get() ? ", in a song just opened" : "");
         }
-        for (mci::Decoder* decoder : {opened.get(), found.get()}) {
-            const std::uint64_t read =
-                countFrames([&] { decoder->Read(std::as_writable_bytes(std::span(buffer))); });
-            EXPECT_LE(read, kLeadInFrames + kSeekFrames + kReadFrames)
-                << "frames rendered by the first read after a seek to " << from << " ms"
-                << (decoder == opened.get() ? " in a song just opened" : "") << ", where the limiter "
-                << (read >= kWarmUpFrames ? "warmed up" : "heard more than the lead-in");
-        }
+        const std::uint64_t read =
+            countFrames([&] { found->Read(std::as_writable_bytes(std::span(buffer))); });
+        EXPECT_LE(read, kLeadInFrames + kSeekFrames + kReadFrames)
+            << "frames rendered by the first read after a seek to " << from << " ms, where the limiter "
+            << (read >= kWarmUpFrames ? "warmed up again" : "heard more than the lead-in");
     }
 }
 

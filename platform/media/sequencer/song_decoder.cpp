@@ -24,6 +24,10 @@ static_assert(Limiter::kBlockFrames == kBlock, "the levels found ahead are the s
 // short of the second and a half after which most notes held over the place have died away, and they
 // delay the seek: a second of a dense song takes about 6 ms to render.
 constexpr Time kLeadIn = milliseconds(200);
+// Until the levels of a song played through are found, the limiter hears this much before the place:
+// the second that it remembers, so that a loud moment some way before holds the gain down after it,
+// and half a second more, over which the gain still climbs back once such a moment is forgotten.
+constexpr Time kWarmUp = milliseconds(1500);
 
 class SongDecoder : public mci::Decoder {
 public:
@@ -93,11 +97,7 @@ private:
     }
 
     // The limiter as the song played through leaves it here, from the levels found ahead where they
-    // reach so far; and the synthesiser played on to it. Where they do not reach yet, the limiter
-    // hears only what the synthesiser plays before the place. Hearing the second that it remembers would
-    // cost the seek as many milliseconds of silence as a second of the song takes to render, many
-    // times more on a busy machine, whereas the levels reach most places within seconds of the song's
-    // start.
+    // reach so far, else from what it hears before the place; and the synthesiser played on to it.
     void Reach(std::uint64_t frame)
     {
         m_reached = true;
@@ -106,18 +106,18 @@ private:
                      : std::span<const BlockLevel>{};
         if (frame == 0 || !before.empty()) {
             m_limiter.Restore(frame, before);
-            PlayTo(frame, nullptr);
+            PlayTo(frame, kLeadIn, nullptr);
         } else {
             m_limiter.Reset();
-            PlayTo(frame, &m_limiter);
+            PlayTo(frame, kWarmUp, &m_limiter);
         }
     }
 
-    // Chases the song to the lead-in before the place, a whole number of the synthesiser's blocks, so
+    // Chases the song to this long before the place, a whole number of the synthesiser's blocks, so
     // that what the song sends at the place takes effect at its very first frame, and plays on to it.
-    void PlayTo(std::uint64_t frame, Limiter* limiter)
+    void PlayTo(std::uint64_t frame, Time before, Limiter* limiter)
     {
-        const std::uint64_t blocks = std::min((ToFrames(kLeadIn) + kBlock - 1) / kBlock, frame / kBlock);
+        const std::uint64_t blocks = std::min((ToFrames(before) + kBlock - 1) / kBlock, frame / kBlock);
         m_renderer.ChaseTo(*m_synth, ToTime(frame - blocks * kBlock));
         std::array<Frame, kBlock * 16> frames{};
         while (m_renderer.GetFrame() < frame && !m_renderer.IsRendered()) {

@@ -187,29 +187,29 @@ xcb_window_t WindowManagerCheck()
     return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check ? check : 0;
 }
 
-// What the window manager that runs now has said of itself, read again when another one takes over:
-// it names itself on a window of its own.
+// What the window manager that runs now says of itself, read afresh each time: one that is starting
+// names itself on its check window a moment before it lists what it supports, and another one that
+// takes over may get a check window of the same number.
 struct WindowManagerFacts {
     xcb_window_t check = 0;
     std::string supported;
     std::string name;
 };
 
-const WindowManagerFacts& WindowManager()
+WindowManagerFacts WindowManager()
 {
-    static WindowManagerFacts facts;
-    const xcb_window_t check = WindowManagerCheck();
-    if (check != facts.check) {
-        facts.check = check;
-        facts.supported = check != 0 ? Property(Root(), "_NET_SUPPORTED") : "";
-        facts.name = check != 0 ? Property(check, "_NET_WM_NAME") : "";
+    WindowManagerFacts facts;
+    facts.check = WindowManagerCheck();
+    if (facts.check != 0) {
+        facts.supported = Property(Root(), "_NET_SUPPORTED");
+        facts.name = Property(facts.check, "_NET_WM_NAME");
     }
     return facts;
 }
 
 bool WindowManagerSupports(std::string_view request)
 {
-    const std::string& supported = WindowManager().supported;
+    const std::string supported = WindowManager().supported;
     const xcb_atom_t atom = Atom(request);
     for (std::size_t at = 0; at + sizeof atom <= supported.size(); at += sizeof atom)
         if (std::memcmp(&supported[at], &atom, sizeof atom) == 0)

@@ -88,12 +88,8 @@ bool FormsColumn(Point corner, const std::vector<Window>& windows, std::chrono::
 // window manager may still be placing a new panel when it is pressed. Then it is dragged again.
 bool DragTo(const rig::Desktop& desktop, const Window& panel, Point corner)
 {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        desktop.Drag(panel.At(kBackground), corner + kBackground);
-        if (FormsColumn(corner, {panel}, 5s))
-            return true;
-    }
-    return false;
+    return rig::AskUntil([&] { desktop.Drag(panel.At(kBackground), corner + kBackground); },
+                         [&] { return FormsColumn(corner, {panel}, 0s); }, 4, 5s);
 }
 
 // Whether the two panels come to lie one right under the other, in either order.
@@ -404,11 +400,11 @@ TEST_P(HeldBackPanel, ATaskListsActivationOfThePanelGivesItsBoxTheKeyboard)
         midi.Activate();
         // The player takes in that its box has lost the keyboard a moment after QVMIDI has it, and a
         // busy window manager may take the panel's hints in later still: it is asked again.
-        bool passed = false;
-        for (int attempt = 0; attempt < 3 && !passed; ++attempt) {
-            rig::Run({"xdotool", "windowactivate", wave.id});
-            passed = WaitUntil([&] { return box.IsActive(); }, 3s);
-        }
+        const bool passed = rig::AskUntil(
+            [&] {
+                rig::Run({"xdotool", "windowactivate", wave.id});
+            },
+            [&] { return box.IsActive(); }, 3, 3s);
         EXPECT_TRUE(passed) << "activating the held-back panel left the keyboard with " << holder()
                             << " (round " << round << ")";
     }
@@ -641,11 +637,11 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
         midi.Activate();
         // A busy window manager may not have taken the panel in again after the last restore: it is
         // asked again when the panel stays up.
-        bool minimized = false;
-        for (int attempt = 0; attempt < 5 && !minimized; ++attempt) {
-            rig::Run({"xdotool", "windowminimize", wave.id});
-            minimized = WaitUntil([&] { return wave.IsMinimized(); }, 3s);
-        }
+        const bool minimized = rig::AskUntil(
+            [&] {
+                rig::Run({"xdotool", "windowminimize", wave.id});
+            },
+            [&] { return wave.IsMinimized(); }, 5, 3s);
         ASSERT_TRUE(minimized) << "the panel was not minimised";
         // A player takes in what the window manager did once its own change has settled, 300 ms on:
         // a restore sooner than that is not seen as one.

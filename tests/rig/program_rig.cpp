@@ -109,15 +109,13 @@ bool AwaitWindowManager()
             xcb_get_property_reply(connection.get(), cookie, nullptr), free);
         return reply && xcb_get_property_value_length(reply.get()) > 0;
     };
-    for (int attempt = 0; attempt < 15; ++attempt) {
+    const auto ask = [&] {
         xcb_send_event(connection.get(), 0, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&request));
         xcb_flush(connection.get());
-        if (WaitUntil(answered, std::chrono::seconds(1)))
-            return true;
-    }
-    return false;
+    };
+    return AskUntil(ask, answered, 15, std::chrono::seconds(1));
 }
 
 std::string ButtonName(MouseButton button)
@@ -184,12 +182,9 @@ void Window::Activate() const
     };
     // A busy program may still be passing on an activation that came before, which takes the keyboard
     // from the window again: it is asked once more when it has not kept it.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ask();
-        if (WaitUntil([&] { return IsActive() && noted(); }, std::chrono::seconds(3)))
-            return;
-    }
-    throw std::runtime_error("the window did not get the keyboard");
+    if (!AskUntil(
+            ask, [&] { return IsActive() && noted(); }, 5, std::chrono::seconds(3)))
+        throw std::runtime_error("the window did not get the keyboard");
 }
 
 std::string NameOf(WindowManager manager)

@@ -92,4 +92,15 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+bool AskUntil(const std::function<void()>& ask, const std::function<bool()>& condition, int tries,
+              std::chrono::milliseconds each)
+{
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        ask();
+        if (WaitUntil(condition, each))
+            return true;
+    }
+    return false;
+}
+
 } // namespace rig

@@ -27,5 +27,9 @@ void WriteSettings(std::string_view name, std::string_view contents);
 // Polls in real time; false when the condition did not come true in time.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(15));
+// Asks, and waits a while for the condition; a busy program or window manager that dropped or undid
+// the request is asked again, up to `tries` times. False when the condition never came true.
+bool AskUntil(const std::function<void()>& ask, const std::function<bool()>& condition, int tries,
+              std::chrono::milliseconds each);
 
 } // namespace rig

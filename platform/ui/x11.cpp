@@ -187,13 +187,25 @@ xcb_window_t WindowManagerCheck()
     return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check ? check : 0;
 }
 
-// What the window manager that runs now says of itself, read afresh each time: one that is starting
-// names itself on its check window a moment before it lists what it supports, and another one that
-// takes over may get a check window of the same number.
+// What the window manager that runs now says of itself, read afresh for each request: one that is
+// starting names itself on its check window a moment before it lists what it supports, and another one
+// that takes over may get a check window of the same number.
 struct WindowManagerFacts {
     xcb_window_t check = 0;
     std::string supported;
     std::string name;
+
+    bool Supports(std::string_view request) const
+    {
+        const xcb_atom_t atom = Atom(request);
+        for (std::size_t at = 0; at + sizeof atom <= supported.size(); at += sizeof atom)
+            if (std::memcmp(&supported[at], &atom, sizeof atom) == 0)
+                return true;
+        return false;
+    }
+
+    // Openbox takes a request to put a window under another for one to put it under all the others.
+    bool PutsBelowAll() const { return name.starts_with("Openbox"); }
 };
 
 WindowManagerFacts WindowManager()
@@ -205,22 +217,6 @@ WindowManagerFacts WindowManager()
         facts.name = Property(facts.check, "_NET_WM_NAME");
     }
     return facts;
-}
-
-bool WindowManagerSupports(std::string_view request)
-{
-    const std::string supported = WindowManager().supported;
-    const xcb_atom_t atom = Atom(request);
-    for (std::size_t at = 0; at + sizeof atom <= supported.size(); at += sizeof atom)
-        if (std::memcmp(&supported[at], &atom, sizeof atom) == 0)
-            return true;
-    return false;
-}
-
-// Openbox takes a request to put a window under another for one to put it under all the others.
-bool PutsBelowAll()
-{
-    return WindowManager().name.starts_with("Openbox");
 }
 
 void RaiseItself(xcb_window_t window)
@@ -270,7 +266,7 @@ void Activate(std::uint32_t window)
 {
     if (!Connection())
         return;
-    if (WindowManagerSupports("_NET_ACTIVE_WINDOW"))
+    if (WindowManager().Supports("_NET_ACTIVE_WINDOW"))
         return AskWindowManager(window, "_NET_ACTIVE_WINDOW");
     // Nobody would answer the request: the window is brought up and given the keyboard directly.
     RaiseItself(window);
@@ -282,10 +278,11 @@ void PlaceBelow(std::uint32_t window, std::uint32_t above)
 {
     if (!Connection() || window == 0 || above == 0)
         return;
-    if (!PutsBelowAll()) {
-        if (WindowManagerSupports("_NET_RESTACK_WINDOW"))
+    const WindowManagerFacts manager = WindowManager();
+    if (!manager.PutsBelowAll()) {
+        if (manager.Supports("_NET_RESTACK_WINDOW"))
             return AskWindowManager(window, "_NET_RESTACK_WINDOW", above, XCB_STACK_MODE_BELOW);
-        if (WindowManager().check != 0)
+        if (manager.check != 0)
             return AskToStack(window, above, XCB_STACK_MODE_BELOW);
     }
     // Raised one after the other, the upper one last, they end up together in that order, whether
@@ -299,12 +296,13 @@ void Raise(std::uint32_t window)
 {
     if (!Connection() || window == 0)
         return;
-    if (WindowManagerSupports("_NET_RESTACK_WINDOW")) {
+    const WindowManagerFacts manager = WindowManager();
+    if (manager.Supports("_NET_RESTACK_WINDOW")) {
         // Some window managers take only the one, some only the other.
         RaiseItself(window);
         return AskWindowManager(window, "_NET_RESTACK_WINDOW", 0, XCB_STACK_MODE_ABOVE);
     }
-    if (WindowManager().check != 0) {
+    if (manager.check != 0) {
         if (const xcb_window_t top = TopmostBut(window))
             AskToStack(window, top, XCB_STACK_MODE_ABOVE);
         return;

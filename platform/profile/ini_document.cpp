@@ -108,7 +108,12 @@ void Document::Set(std::string_view sectionName, std::string_view key, std::stri
             continue;
         if (const auto found = section.keys.find(ToUpper(key)); found != section.keys.end()) {
             std::string& line = *section.lines[found->second.front()];
-            line = line.substr(0, FindEquals(line) + 1) + Quote(value);
+            const std::size_t equals = FindEquals(line);
+            std::string written = line.substr(0, equals + 1) + Quote(value);
+            // A name that opens a quote it never closes would take a quote in the value as its end.
+            if (FindEquals(written) != equals)
+                written = Quote(Unquote(line.substr(0, equals)), kReservedInKeys) + '=' + Quote(value);
+            line = std::move(written);
             return;
         }
     }

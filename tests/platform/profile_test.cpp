@@ -58,14 +58,15 @@ TEST(Profile, ReadsWhatAPersonWrote)
 TEST(Profile, AWriteLeavesTheRestAsItWas)
 {
     rig::WriteFile(
-        File(),
-        "; top\r\n[A]\r\nOne=1\r\n; why\r\nGone=1\r\ngone=2\r\n\r\n[B]\r\nx=1\r\n[C]\r\nodd line\r\n");
+        File(), "; top\r\n[A]\r\nOne=1\r\n; why\r\nGone=1\r\ngone=2\r\n\r\n[B]\r\nx=1\r\n[C]\r\nodd line\r\n"
+                "\"open=1\r\n");
     CProfile profile("test.ini");
     EXPECT_TRUE(profile.WriteInt("a", "ONE", 11) && profile.DeleteKey("A", "Gone") &&
                 profile.WriteString("A", "Two", "") && profile.DeleteSection("b") &&
-                profile.WriteInt("D", "k", 4));
-    EXPECT_EQ(rig::ReadFile(File()),
-              "; top\r\n[A]\r\nOne=11\r\n; why\r\nTwo=\r\n\r\n[C]\r\nodd line\r\n\r\n[D]\r\nk=4\r\n");
+                profile.WriteInt("D", "k", 4) && profile.WriteString("C", "\"open", "a\"b"));
+    EXPECT_EQ(rig::ReadFile(File()), "; top\r\n[A]\r\nOne=11\r\n; why\r\nTwo=\r\n\r\n[C]\r\nodd line\r\n"
+                                     "\"\\\"open\"=a\"b\r\n\r\n[D]\r\nk=4\r\n");
+    EXPECT_EQ(profile.Find("C", "\"open"), "a\"b");
 }
 
 TEST(Profile, AnyTextReadsBackAsSectionKeyAndValue)

@@ -30,10 +30,15 @@ void WatchPresses()
                 frame->ActivateDialog();
         });
         // The window manager gives the keyboard to a dialog that holds its window back, or it is
-        // passed on: the toolkit is not to take the window for the active one all the same.
-        x11::KeepActivationRequests([](std::uint32_t window) {
+        // passed on: the toolkit is not to take the window for the active one all the same. The
+        // keyboard offered to such a window is the dialog's.
+        x11::KeepActivationRequests([](std::uint32_t window, bool offered) {
             const auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window));
-            return frame && frame->IsHeldBack();
+            if (!frame || !frame->IsHeldBack())
+                return false;
+            if (offered)
+                frame->ActivateDialog();
+            return true;
         });
         return true;
     }();

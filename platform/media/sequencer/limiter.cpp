@@ -44,7 +44,8 @@ Limiter::Limiter(int rate)
       m_recentFrames(static_cast<std::uint64_t>(kRecentSeconds * rate)),
       m_beatFrames(static_cast<std::uint64_t>(kBeatSeconds * rate)),
       m_recentShare(static_cast<float>(std::pow(10, -kRecentDecibels / 20))), m_rate(rate),
-      m_history(2 * m_memoryFrames / kBlockFrames + 2), m_delayed(m_delay), m_gains(m_delay + 1)
+      m_history(2 * m_memoryFrames / kBlockFrames + 2), m_delayed(m_delay), m_gains(m_delay + 1),
+      m_shortBlocks((m_delay + kBlockFrames - 1) / kBlockFrames + 1)
 {
     Reset();
 }
@@ -65,6 +66,9 @@ void Limiter::Reset()
     m_gainSum = static_cast<double>(m_gains.size());
     m_lowered = 0;
     m_gain = 1;
+    m_shortLowest = kCeiling / kFaintest;
+    m_follow = {};
+    m_followed = 1;
 }
 
 void Limiter::Apply(std::span<Frame> frames, std::vector<BlockLevel>* levels)
@@ -90,6 +94,7 @@ void Limiter::Restore(std::uint64_t frame, std::span<const BlockLevel> before)
     m_taken = frame;
     if (!before.empty())
         m_gain = before.back().gain;
+    m_followed = m_gain;
     std::ranges::fill(m_gains, m_gain);
     m_lowered = m_gain < 1 ? m_gains.size() : 0;
     m_gainSum = static_cast<double>(m_gains.size()) * (m_lowered == 0 ? 1 : double{m_gain});
@@ -109,7 +114,7 @@ void Limiter::Take(Frame& frame, std::vector<BlockLevel>* levels)
     while (!m_recent.empty() && m_recent.front().frame + m_recentFrames < taken)
         m_recent.pop_front();
 
-    const float gain = FollowLowest();
+    const float gain = m_gain = FollowPlayedThrough(taken, FollowLowest());
     float& oldest = m_gains[taken % m_gains.size()];
     m_lowered += static_cast<std::size_t>(gain < 1) - static_cast<std::size_t>(oldest < 1);
     m_gainSum += double{gain} - double{oldest};
@@ -141,7 +146,42 @@ void Limiter::EndBlock(std::uint64_t last)
     m_history[(last / kBlockFrames) % m_history.size()] = m_blockLowest;
     if (m_blockLowest * m_recentShare <= m_lowest.front().gain)
         m_lastLoud = last;
+    m_shortLowest = kCeiling / kFaintest;
+    const std::uint64_t block = last / kBlockFrames;
+    for (std::uint64_t each = block - std::min<std::uint64_t>(block, m_shortBlocks - 1); each <= block;
+         ++each)
+        m_shortLowest = std::min(m_shortLowest, m_history[each % m_history.size()]);
     m_blockLowest = kCeiling / kFaintest;
+}
+
+void Limiter::Follow(std::uint64_t firstBlock, std::span<const BlockLevel> levels)
+{
+    m_followFirst = firstBlock;
+    m_follow = levels;
+}
+
+// The gain played through at this frame, between those that it had at the ends of its block and the
+// one before, where the frames still to give out allow it: it sinks at once to what they allow, and
+// rises back quickly, since the sound played through allowed more. Past the levels, the gain that
+// the limiter followed from what it heard.
+float Limiter::FollowPlayedThrough(std::uint64_t taken, float heard)
+{
+    const std::uint64_t block = taken / kBlockFrames;
+    if (m_follow.empty() || block <= m_followFirst || block - m_followFirst >= m_follow.size()) {
+        m_followed = heard;
+        return heard;
+    }
+    const float before = m_follow[block - m_followFirst - 1].gain;
+    const float after = m_follow[block - m_followFirst].gain;
+    const float share = static_cast<float>(taken % kBlockFrames + 1) / kBlockFrames;
+    const float allowed = std::min({before + (after - before) * share, m_shortLowest, m_blockLowest, 1.0F});
+    if (m_followed < allowed) {
+        const double below = 20 * std::log10(double{allowed} / m_followed);
+        const double rise = std::max(kSlowestRiseDecibelsPerSecond, below / kRecentRiseSeconds) / m_rate;
+        m_followed = std::min(allowed, static_cast<float>(m_followed * std::pow(10, rise / 20)));
+    }
+    m_followed = std::min(m_followed, allowed);
+    return m_followed;
 }
 
 // Whether the loudest moment of the last second came after another nearly as loud, some moments

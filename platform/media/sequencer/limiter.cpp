@@ -68,7 +68,7 @@ void Limiter::Reset()
     m_gain = 1;
     m_shortLowest = kCeiling / kFaintest;
     m_follow = {};
-    m_followed = 1;
+    m_following = false;
 }
 
 void Limiter::Apply(std::span<Frame> frames, std::vector<BlockLevel>* levels)
@@ -94,7 +94,6 @@ void Limiter::Restore(std::uint64_t frame, std::span<const BlockLevel> before)
     m_taken = frame;
     if (!before.empty())
         m_gain = before.back().gain;
-    m_followed = m_gain;
     std::ranges::fill(m_gains, m_gain);
     m_lowered = m_gain < 1 ? m_gains.size() : 0;
     m_gainSum = static_cast<double>(m_gains.size()) * (m_lowered == 0 ? 1 : double{m_gain});
@@ -160,28 +159,36 @@ void Limiter::Follow(std::uint64_t firstBlock, std::span<const BlockLevel> level
     m_follow = levels;
 }
 
-// The gain played through at this frame, between those that it had at the ends of its block and the
-// one before, where the frames still to give out allow it: it sinks at once to what they allow, and
-// rises back quickly, since the sound played through allowed more. Past the levels, the gain that
-// the limiter followed from what it heard.
+// The gain played through at this frame, unless the frames still to give out need less: a gain that
+// follows what they allow sinks at once and rises back quickly, which is never slower than the gain
+// played through rises, so that it holds the gain under what was played through only for what the
+// frames heard here have that the song played through had not. Within a block, the gain played
+// through rises as it did over the whole block; where it sank, the frames in hand sink it as they sank
+// it played through. Past the levels, the gain that the limiter follows from what it hears.
 float Limiter::FollowPlayedThrough(std::uint64_t taken, float heard)
 {
     const std::uint64_t block = taken / kBlockFrames;
     if (m_follow.empty() || block <= m_followFirst || block - m_followFirst >= m_follow.size()) {
-        m_followed = heard;
+        m_following = false;
         return heard;
     }
     const float before = m_follow[block - m_followFirst - 1].gain;
     const float after = m_follow[block - m_followFirst].gain;
     const float share = static_cast<float>(taken % kBlockFrames + 1) / kBlockFrames;
-    const float allowed = std::min({before + (after - before) * share, m_shortLowest, m_blockLowest, 1.0F});
-    if (m_followed < allowed) {
-        const double below = 20 * std::log10(double{allowed} / m_followed);
-        const double rise = std::max(kSlowestRiseDecibelsPerSecond, below / kRecentRiseSeconds) / m_rate;
-        m_followed = std::min(allowed, static_cast<float>(m_followed * std::pow(10, rise / 20)));
+    const float played = before + std::max(0.0F, after - before) * share;
+    const float allowed = std::min(m_shortLowest, m_blockLowest);
+    // From the gain that it had, where the levels are found only after the place was reached.
+    if (!m_following) {
+        m_allowedGain = heard;
+        m_following = true;
     }
-    m_followed = std::min(m_followed, allowed);
-    return m_followed;
+    if (m_allowedGain < allowed) {
+        const double below = 20 * std::log10(double{allowed} / m_allowedGain);
+        const double rise = std::max(kSlowestRiseDecibelsPerSecond, below / kRecentRiseSeconds) / m_rate;
+        m_allowedGain = static_cast<float>(m_allowedGain * std::pow(10, rise / 20));
+    }
+    m_allowedGain = std::min(m_allowedGain, allowed);
+    return std::min(played, m_allowedGain);
 }
 
 // Whether the loudest moment of the last second came after another nearly as loud, some moments

@@ -105,10 +105,11 @@ private:
     // The least gain that the frames of the last blocks allow, whose frames may not have been given out.
     float m_shortLowest = 1;
     std::size_t m_shortBlocks;
-    // Of the sound played through, from m_followFirst on, and the gain kept after it.
+    // Of the sound played through, from m_followFirst on, and the gain that the frames heard here allow.
     std::uint64_t m_followFirst = 0;
     std::span<const BlockLevel> m_follow;
-    float m_followed = 1;
+    float m_allowedGain = 1;
+    bool m_following = false;
 };
 
 } // namespace sequencer

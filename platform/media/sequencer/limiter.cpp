@@ -176,7 +176,7 @@ float Limiter::FollowPlayedThrough(std::uint64_t taken, float heard)
     const float after = m_follow[block - m_followFirst].gain;
     const float share = static_cast<float>(taken % kBlockFrames + 1) / kBlockFrames;
     const float played = before + std::max(0.0F, after - before) * share;
-    const float allowed = std::min(m_shortLowest, m_blockLowest);
+    const float allowed = std::min({m_shortLowest, m_blockLowest, 1.0F});
     // From the gain that it had, where the levels are found only after the place was reached.
     if (!m_following) {
         m_allowedGain = heard;

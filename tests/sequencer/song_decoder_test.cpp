@@ -409,6 +409,63 @@ TEST_P(SongDecoderOn, EveryWayIntoAPlaceOfALoudSongIsAsLoudAsPlayedThrough)
     }
 }
 
+// Loud chords struck at the start and held, of a drum whose sound dies away within the second: a seek
+// strikes them afresh a moment before the place, and so sounds them up to the ceiling there, where the
+// song played through has long let them die. On the other side a beat, which a seek sounds as the song
+// played through does: once the chords have died away, it is as loud as played through, rather than
+// turned down for the second that the limiter would remember that moment.
+std::string HeldChordsBesideABeat()
+{
+    constexpr int kSynthDrum = 118;
+    constexpr int kReverb = 91;
+    constexpr int kChorus = 93;
+    constexpr int kLeft = 0;
+    constexpr int kRight = 127;
+    songs::Track band;
+    for (const auto& [channel, pan] :
+         {std::pair{0, kLeft}, std::pair{1, kLeft}, std::pair{songs::kDrums, kRight}}) {
+        band.Set(channel, songs::kVolume, 127);
+        band.Set(channel, songs::kExpression, 127);
+        band.Set(channel, songs::kPan, pan);
+        band.Set(channel, kReverb, 0);
+        band.Set(channel, kChorus, 0);
+    }
+    for (const int channel : {0, 1}) {
+        band.Add(0, {0xC0 | channel, kSynthDrum});
+        for (const int key : {36, 40, 43, 48, 52, 55, 60, 64, 67, 72, 76, 79})
+            band.Sound(channel, key + 12 * channel, 127, 0, songs::kLength);
+    }
+    for (std::uint32_t time = 0; time < songs::kLength; time += 100)
+        band.Sound(songs::kDrums, time % 200 == 0 ? songs::kKick : songs::kSnare, 100, time, 50);
+    return File({band.Bytes()}, 0);
+}
+
+TEST_P(SongDecoderOn, AMomentThatOnlyASeekSoundsLoudIsNotKeptAfterIt)
+{
+    const std::string song = HeldChordsBesideABeat();
+    const std::vector<float> straight = PlayBoth(*OpenFile(song));
+    // The beat alone.
+    const auto right = [](std::span<const float> both, int from, int to) {
+        double sum = 0;
+        const auto first = static_cast<std::size_t>(from * kRate / 1000);
+        const auto last = static_cast<std::size_t>(to * kRate / 1000);
+        for (std::size_t frame = first; frame < last; ++frame)
+            sum += double{both[2 * frame + 1]} * both[2 * frame + 1];
+        return 10 * std::log10(sum / static_cast<double>(last - first));
+    };
+    const auto decoder = OpenFile(song);
+    PlayBoth(*decoder, 0, 100);
+    WaitForLevelMaps();
+    for (const int at : {3000, 5000, 6500}) {
+        const std::vector<float> sought = PlayBoth(*decoder, static_cast<std::uint32_t>(at), 500);
+        const double against = right(sought, 300, 500) - right(straight, at + 300, at + 500);
+        EXPECT_LT(std::abs(against), 1.5)
+            << against << " dB against played through, of a beat 300 to 500 ms after a seek to " << at
+            << " ms, where the chords that the seek struck afresh have died away"
+            << (against < 0 ? ": the limiter still turns it down for them" : "");
+    }
+}
+
 // The caller of a seek, which the panel waits for, renders nothing, whether or not the song's levels
 // are found: in a song just opened, the limiter's warm-up is left to the first read. Once they are
 // found, that read renders only what the synthesiser plays before the place.

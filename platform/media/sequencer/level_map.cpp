@@ -126,6 +126,14 @@ std::span<const BlockLevel> LevelMap::GetBefore(std::uint64_t block, std::size_t
     return {m_levels.get() + first, static_cast<std::size_t>(block) - first};
 }
 
+std::span<const BlockLevel> LevelMap::GetFrom(std::uint64_t block) const
+{
+    const std::size_t found = m_found.load(std::memory_order_acquire);
+    if (block >= found)
+        return {};
+    return {m_levels.get() + block, found - static_cast<std::size_t>(block)};
+}
+
 // As the decoder plays the song from its start.
 void LevelMap::FindWith(Synth& synth, const std::atomic<bool>& quit)
 {

@@ -36,6 +36,8 @@ public:
     // Those of the count blocks that end at this one, or of all blocks before it where there are fewer;
     // empty until they have been found.
     std::span<const BlockLevel> GetBefore(std::uint64_t block, std::size_t count) const;
+    // Those found from this block on.
+    std::span<const BlockLevel> GetFrom(std::uint64_t block) const;
 
     // For the thread: fills them in, unless it is told to quit.
     void FindWith(class Synth& synth, const std::atomic<bool>& quit);

@@ -44,7 +44,8 @@ Limiter::Limiter(int rate)
       m_recentFrames(static_cast<std::uint64_t>(kRecentSeconds * rate)),
       m_beatFrames(static_cast<std::uint64_t>(kBeatSeconds * rate)),
       m_recentShare(static_cast<float>(std::pow(10, -kRecentDecibels / 20))), m_rate(rate),
-      m_history(2 * m_memoryFrames / kBlockFrames + 2), m_delayed(m_delay), m_gains(m_delay + 1)
+      m_history(2 * m_memoryFrames / kBlockFrames + 2), m_delayed(m_delay), m_gains(m_delay + 1),
+      m_shortBlocks((m_delay + kBlockFrames - 1) / kBlockFrames + 1)
 {
     Reset();
 }
@@ -65,6 +66,9 @@ void Limiter::Reset()
     m_gainSum = static_cast<double>(m_gains.size());
     m_lowered = 0;
     m_gain = 1;
+    m_shortLowest = kCeiling / kFaintest;
+    m_follow = {};
+    m_following = false;
 }
 
 void Limiter::Apply(std::span<Frame> frames, std::vector<BlockLevel>* levels)
@@ -109,7 +113,7 @@ void Limiter::Take(Frame& frame, std::vector<BlockLevel>* levels)
     while (!m_recent.empty() && m_recent.front().frame + m_recentFrames < taken)
         m_recent.pop_front();
 
-    const float gain = FollowLowest();
+    const float gain = m_gain = FollowPlayedThrough(taken, FollowLowest());
     float& oldest = m_gains[taken % m_gains.size()];
     m_lowered += static_cast<std::size_t>(gain < 1) - static_cast<std::size_t>(oldest < 1);
     m_gainSum += double{gain} - double{oldest};
@@ -141,7 +145,50 @@ void Limiter::EndBlock(std::uint64_t last)
     m_history[(last / kBlockFrames) % m_history.size()] = m_blockLowest;
     if (m_blockLowest * m_recentShare <= m_lowest.front().gain)
         m_lastLoud = last;
+    m_shortLowest = kCeiling / kFaintest;
+    const std::uint64_t block = last / kBlockFrames;
+    for (std::uint64_t each = block - std::min<std::uint64_t>(block, m_shortBlocks - 1); each <= block;
+         ++each)
+        m_shortLowest = std::min(m_shortLowest, m_history[each % m_history.size()]);
     m_blockLowest = kCeiling / kFaintest;
+}
+
+void Limiter::Follow(std::uint64_t firstBlock, std::span<const BlockLevel> levels)
+{
+    m_followFirst = firstBlock;
+    m_follow = levels;
+}
+
+// The gain played through at this frame, unless the frames still to give out need less: a gain that
+// follows what they allow sinks at once and rises back quickly, which is never slower than the gain
+// played through rises, so that it holds the gain under what was played through only for what the
+// frames heard here have that the song played through had not. Within a block, the gain played
+// through rises as it did over the whole block; where it sank, the frames in hand sink it as they sank
+// it played through. Past the levels, the gain that the limiter follows from what it hears.
+float Limiter::FollowPlayedThrough(std::uint64_t taken, float heard)
+{
+    const std::uint64_t block = taken / kBlockFrames;
+    if (m_follow.empty() || block <= m_followFirst || block - m_followFirst >= m_follow.size()) {
+        m_following = false;
+        return heard;
+    }
+    const float before = m_follow[block - m_followFirst - 1].gain;
+    const float after = m_follow[block - m_followFirst].gain;
+    const float share = static_cast<float>(taken % kBlockFrames + 1) / kBlockFrames;
+    const float played = before + std::max(0.0F, after - before) * share;
+    const float allowed = std::min({m_shortLowest, m_blockLowest, 1.0F});
+    // From the gain that it had, where the levels are found only after the place was reached.
+    if (!m_following) {
+        m_allowedGain = heard;
+        m_following = true;
+    }
+    if (m_allowedGain < allowed) {
+        const double below = 20 * std::log10(double{allowed} / m_allowedGain);
+        const double rise = std::max(kSlowestRiseDecibelsPerSecond, below / kRecentRiseSeconds) / m_rate;
+        m_allowedGain = static_cast<float>(m_allowedGain * std::pow(10, rise / 20));
+    }
+    m_allowedGain = std::min(m_allowedGain, allowed);
+    return std::min(played, m_allowedGain);
 }
 
 // Whether the loudest moment of the last second came after another nearly as loud, some moments

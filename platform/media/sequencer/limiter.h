@@ -52,6 +52,11 @@ public:
     // start of the block in which this frame lies. Of that block's frames before this one, it knows
     // only what the frames to come tell it.
     void Restore(std::uint64_t frame, std::span<const BlockLevel> before);
+    // The levels that the same sound played through from its start left at its blocks from this one
+    // on. While the frames taken lie in them, the gain is kept as played through wherever the frames
+    // allow it, so that a place that was reached some other way is not turned down for what it heard
+    // only there; at the frames past them, it goes on from what it heard.
+    void Follow(std::uint64_t firstBlock, std::span<const BlockLevel> levels);
 
 private:
     // The most gain that the frames of a block may have to stay under the ceiling, above 1 where they
@@ -63,6 +68,7 @@ private:
 
     void Take(Frame& frame, std::vector<BlockLevel>* levels);
     void EndBlock(std::uint64_t last);
+    float FollowPlayedThrough(std::uint64_t taken, float heard);
     float FollowLowest();
     bool Recurs();
 
@@ -96,6 +102,14 @@ private:
     double m_gainSum = 0;
     std::size_t m_lowered = 0;
     float m_gain = 1;
+    // The least gain that the frames of the last blocks allow, whose frames may not have been given out.
+    float m_shortLowest = 1;
+    std::size_t m_shortBlocks;
+    // Of the sound played through, from m_followFirst on, and the gain that the frames heard here allow.
+    std::uint64_t m_followFirst = 0;
+    std::span<const BlockLevel> m_follow;
+    float m_allowedGain = 1;
+    bool m_following = false;
 };
 
 } // namespace sequencer

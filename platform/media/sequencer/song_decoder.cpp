@@ -67,8 +67,10 @@ public:
         const std::span frames(reinterpret_cast<Frame*>(buffer.data()), buffer.size() / sizeof(Frame));
         if (!m_reached) {
             Reach(m_cued);
+            FollowLevels();
             FillLimiter();
         }
+        FollowLevels();
         const Chunk chunk = ReadReached(frames);
         // Once the first sound is on its way.
         if (!m_levels)
@@ -94,6 +96,18 @@ private:
         const std::size_t count = m_renderer.Render(*m_synth, frames);
         m_limiter.Apply(frames.first(count));
         return {count, State::More};
+    }
+
+    // Where the place was reached otherwise than by playing the song from its start, the limiter keeps
+    // the gain that the song played through has at each time, as far as its levels are found, unless
+    // what it hears here is louder; so a place is as loud however it was reached, and a loud moment
+    // that a seek sounds differently there is not kept for a second after it.
+    void FollowLevels()
+    {
+        if (m_cued != 0 && m_levels) {
+            const std::uint64_t first = m_cued / kBlock - std::min<std::uint64_t>(m_cued / kBlock, 1);
+            m_limiter.Follow(first, m_levels->GetFrom(first));
+        }
     }
 
     // The limiter as the song played through leaves it here, from the levels found ahead where they

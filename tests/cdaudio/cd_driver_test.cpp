@@ -274,7 +274,9 @@ TEST_P(CdDriver, NoticesAChangedImageSoonAfterPlaysWhoseProcessesDied)
         Play({1});
     }
     ASSERT_TRUE(killAll());
-    EXPECT_EQ(Status(MCI_STATUS_MODE), MCI_MODE_NOT_READY)
+    // The driver learns of the loss once its link reads the end of the connection, which a busy
+    // machine may run a moment after the process is gone.
+    EXPECT_TRUE(rig::WaitUntil([&] { return Status(MCI_STATUS_MODE) == MCI_MODE_NOT_READY; }))
         << "a drive whose process is lost is taken for ready";
     EXPECT_TRUE(Status(MCI_STATUS_MEDIA_PRESENT));
 

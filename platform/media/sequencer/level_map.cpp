@@ -28,16 +28,15 @@ constexpr Time kLongestFound = std::chrono::minutes(40);
 
 class Finder {
 public:
-    ~Finder()
+    // At the program's exit. The song in hand is left at its next block. A SoundFont being loaded is
+    // not waited for, since the library cannot be told to stop: the thread touches nothing that the
+    // exit destroys, and ends with the process.
+    void Stop()
     {
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_quit = true;
-        }
+        std::unique_lock lock(m_mutex);
+        m_quit = true;
         m_wake.notify_all();
-        // The song in hand is left at its next block.
-        if (m_thread.joinable())
-            m_thread.join();
+        m_stopped.wait(lock, [&] { return !m_running || m_loading; });
     }
 
     void Add(std::shared_ptr<LevelMap> map)
@@ -45,8 +44,10 @@ public:
         {
             const std::scoped_lock lock(m_mutex);
             m_waiting.push_front(std::move(map));
-            if (!m_thread.joinable())
-                m_thread = std::thread(&Finder::Run, this);
+            if (!m_running) {
+                std::thread(&Finder::Run, this).detach();
+                m_running = true;
+            }
         }
         m_wake.notify_all();
     }
@@ -68,35 +69,54 @@ private:
                 m_busy = false;
                 m_idle.notify_all();
                 m_wake.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
-                if (m_quit)
+                if (m_quit) {
+                    m_running = false;
+                    m_stopped.notify_all();
                     return;
+                }
                 map = std::move(m_waiting.front());
                 m_waiting.pop_front();
                 m_busy = true;
             }
             if (map->IsAbandoned())
                 continue;
-            // Loaded for each song and let go after it, so that the memory of a second synthesiser is
-            // taken only while a song's levels are being found.
-            if (const std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont()))
+            // Loaded for each song and let go after it, so that a second synthesiser is kept only while
+            // a song's levels are being found. It shares the samples of the player's.
+            SetLoading(true);
+            std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont());
+            SetLoading(false);
+            if (synth)
                 map->FindWith(*synth, m_quit);
+            synth.reset();
             malloc_trim(0);
         }
+    }
+
+    void SetLoading(bool loading)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_loading = loading;
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
+    std::condition_variable m_stopped;
     std::deque<std::shared_ptr<LevelMap>> m_waiting;
     bool m_busy = false;
+    bool m_running = false;
+    bool m_loading = false;
     std::atomic<bool> m_quit = false;
-    std::thread m_thread;
 };
 
+// Never destroyed, since the thread may outlive the exit's destructors.
 Finder& GetFinder()
 {
-    static Finder finder;
-    return finder;
+    static auto* const finder = new Finder;
+    static const struct Stopper {
+        ~Stopper() { finder->Stop(); }
+    } stopper;
+    return *finder;
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 // levels before it counts them as found, and never writes them again, so that the program's thread
 // reads those that are found without a lock. A song whose levels are no longer wanted is left at the
 // next block that it renders; no call waits for the thread, but the program's exit, which waits for
-// the block in hand, or for a SoundFont being loaded.
+// the block in hand, and not for a SoundFont being loaded.
 namespace sequencer {
 
 class LevelMap {

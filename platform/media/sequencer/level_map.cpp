@@ -28,15 +28,16 @@ constexpr Time kLongestFound = std::chrono::minutes(40);
 
 class Finder {
 public:
-    // At the program's exit. The song in hand is left at its next block. A SoundFont being loaded is
-    // not waited for, since the library cannot be told to stop: the thread touches nothing that the
-    // exit destroys, and ends with the process.
+    // At the program's exit, which does not wait for the thread: on a busy machine, where it runs
+    // last, the block in hand or a SoundFont being loaded, which the library cannot be told to stop,
+    // may take it a long while. It touches nothing that the exit destroys, and ends with the process.
     void Stop()
     {
-        std::unique_lock lock(m_mutex);
-        m_quit = true;
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_quit = true;
+        }
         m_wake.notify_all();
-        m_stopped.wait(lock, [&] { return !m_running || m_loading; });
     }
 
     void Add(std::shared_ptr<LevelMap> map)
@@ -69,11 +70,8 @@ private:
                 m_busy = false;
                 m_idle.notify_all();
                 m_wake.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
-                if (m_quit) {
-                    m_running = false;
-                    m_stopped.notify_all();
+                if (m_quit)
                     return;
-                }
                 map = std::move(m_waiting.front());
                 m_waiting.pop_front();
                 m_busy = true;
@@ -82,31 +80,28 @@ private:
                 continue;
             // Loaded for each song and let go after it, so that a second synthesiser is kept only while
             // a song's levels are being found. It shares the samples of the player's.
-            SetLoading(true);
             std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont());
-            SetLoading(false);
             if (synth)
                 map->FindWith(*synth, m_quit);
+            if (m_quit) {
+                // Left to the end of the process, so that the exit's own synthesisers, which let go of
+                // their samples one at a time, do not wait for this one.
+                m_leftAtExit = synth.release();
+                return;
+            }
             synth.reset();
             malloc_trim(0);
         }
     }
 
-    void SetLoading(bool loading)
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_loading = loading;
-    }
-
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::condition_variable m_stopped;
     std::deque<std::shared_ptr<LevelMap>> m_waiting;
     bool m_busy = false;
     bool m_running = false;
-    bool m_loading = false;
     std::atomic<bool> m_quit = false;
+    Synth* m_leftAtExit = nullptr;
 };
 
 // Never destroyed, since the thread may outlive the exit's destructors.

@@ -110,8 +110,10 @@ std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
 
 Synth::~Synth()
 {
-    const std::scoped_lock lock(samplesLock);
-    m_synth.reset();
+    // With every sample let go of, the rest of the synthesiser, by far the longer to free, is freed
+    // without holding up the others.
+    if (m_synth && m_soundFontId != FLUID_FAILED)
+        ReleaseInstruments();
 }
 
 void Synth::Reset()

@@ -28,16 +28,16 @@ constexpr Time kLongestFound = std::chrono::minutes(40);
 
 class Finder {
 public:
-    ~Finder()
+    // At the program's exit, which does not wait for the thread: on a busy machine, where it runs
+    // last, the block in hand or a SoundFont being loaded, which the library cannot be told to stop,
+    // may take it a long while. It touches nothing that the exit destroys, and ends with the process.
+    void Stop()
     {
         {
             const std::scoped_lock lock(m_mutex);
             m_quit = true;
         }
         m_wake.notify_all();
-        // The song in hand is left at its next block.
-        if (m_thread.joinable())
-            m_thread.join();
     }
 
     void Add(std::shared_ptr<LevelMap> map)
@@ -45,8 +45,10 @@ public:
         {
             const std::scoped_lock lock(m_mutex);
             m_waiting.push_front(std::move(map));
-            if (!m_thread.joinable())
-                m_thread = std::thread(&Finder::Run, this);
+            if (!m_running) {
+                std::thread(&Finder::Run, this).detach();
+                m_running = true;
+            }
         }
         m_wake.notify_all();
     }
@@ -76,10 +78,18 @@ private:
             }
             if (map->IsAbandoned())
                 continue;
-            // Loaded for each song and let go after it, so that the memory of a second synthesiser is
-            // taken only while a song's levels are being found.
-            if (const std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont()))
+            // Loaded for each song and let go after it, so that a second synthesiser is kept only while
+            // a song's levels are being found. It shares the samples of the player's.
+            std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont());
+            if (synth)
                 map->FindWith(*synth, m_quit);
+            if (m_quit) {
+                // Left to the end of the process, so that the exit's own synthesisers, which let go of
+                // their samples one at a time, do not wait for this one.
+                m_leftAtExit = synth.release();
+                return;
+            }
+            synth.reset();
             malloc_trim(0);
         }
     }
@@ -89,14 +99,19 @@ private:
     std::condition_variable m_idle;
     std::deque<std::shared_ptr<LevelMap>> m_waiting;
     bool m_busy = false;
+    bool m_running = false;
     std::atomic<bool> m_quit = false;
-    std::thread m_thread;
+    Synth* m_leftAtExit = nullptr;
 };
 
+// Never destroyed, since the thread may outlive the exit's destructors.
 Finder& GetFinder()
 {
-    static Finder finder;
-    return finder;
+    static auto* const finder = new Finder;
+    static const struct Stopper {
+        ~Stopper() { finder->Stop(); }
+    } stopper;
+    return *finder;
 }
 
 } // namespace

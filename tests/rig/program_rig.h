@@ -42,6 +42,8 @@ struct Window {
     void Activate() const;
     // Brings it up over the others, as a click on it does, whether or not it takes the keyboard.
     void Raise() const;
+    // What the window itself holds, whatever a compositing window manager shows of it on the screen.
+    Screenshot Capture() const;
 };
 
 // The window managers of common desktops, or none: then a program places, raises and focuses its

@@ -234,6 +234,8 @@ TEST_P(Stack, AControllerStartsShowsHidesAndClosesThePlayers)
     control("status wave");
     control("arrangeplayerfromplayer 100 120");
     ASSERT_TRUE(FormsColumn(kCorner, {cd, wave}));
+    // The window manager takes in the panels that were shown and moved before one is clicked.
+    ASSERT_TRUE(desktop.AwaitWindowManager());
     desktop.Click(wave.At(kPowerButton));
     ASSERT_TRUE(desktop.WaitUntilGone("TrivaneWave"));
     EXPECT_THAT(control("status wave"), StartsWith("202\t")) << "it is only hidden";

@@ -336,6 +336,11 @@ Window Desktop::WaitForMainWindow(const std::string& title) const
     return windows.back();
 }
 
+bool Desktop::AwaitWindowManager() const
+{
+    return !g_managed || rig::AwaitWindowManager();
+}
+
 bool Desktop::WaitUntilGone(const std::string& title) const
 {
     return WaitUntil([&] { return !FindWindow(title); });

@@ -67,6 +67,9 @@ public:
     // A program's own window, which no other owns, and not a box that came up with it under its title.
     Window WaitForMainWindow(const std::string& title) const;
     bool WaitUntilGone(const std::string& title) const;
+    // Waits until the window manager has handled every request that came before, and says whether it
+    // did.
+    bool AwaitWindowManager() const;
 
     void MoveMouse(Point to) const;
     void Press(MouseButton button = MouseButton::Left) const;

@@ -187,6 +187,31 @@ void Window::Activate() const
         throw std::runtime_error("the window did not get the keyboard");
 }
 
+Screenshot Window::Capture() const
+{
+    const Rect rect = GetRect();
+    Screenshot shot{rect.GetSize()};
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        throw std::runtime_error("the display took no connection");
+    const xcb_get_image_cookie_t cookie = xcb_get_image(
+        connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, std::stoul(id), 0, 0,
+        static_cast<std::uint16_t>(rect.Width()), static_cast<std::uint16_t>(rect.Height()), ~0U);
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(
+        xcb_get_image_reply(connection.get(), cookie, nullptr), free);
+    // Rows of blue, green, red and a spare byte, as the screen's.
+    constexpr int kPixelBytes = 4;
+    const auto pixels = static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height());
+    if (!reply || reply->depth != 24 ||
+        static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < pixels * kPixelBytes)
+        throw std::runtime_error("the window's contents could not be read");
+    const std::uint8_t* pixel = xcb_get_image_data(reply.get());
+    for (std::size_t at = 0; at < pixels; ++at, pixel += kPixelBytes)
+        shot.pixels.push_back(Rgb(pixel[2], pixel[1], pixel[0]));
+    return shot;
+}
+
 std::string NameOf(WindowManager manager)
 {
     constexpr std::array kNames{"Openbox", "IceWm", "Xfwm4", "Mutter", "Metacity", "Fvwm", "None"};
@@ -326,6 +351,11 @@ Window Desktop::WaitForMainWindow(const std::string& title) const
     if (!WaitUntil([&] { return !(windows = VisibleWindows(title, false)).empty(); }))
         throw std::runtime_error("no main window \"" + title + "\" appeared");
     return windows.back();
+}
+
+bool Desktop::AwaitWindowManager() const
+{
+    return !g_managed || rig::AwaitWindowManager();
 }
 
 bool Desktop::WaitUntilGone(const std::string& title) const

@@ -42,6 +42,8 @@ struct Window {
     void Activate() const;
     // Brings it up over the others, as a click on it does, whether or not it takes the keyboard.
     void Raise() const;
+    // What the window itself holds, whatever a compositing window manager shows of it on the screen.
+    Screenshot Capture() const;
 };
 
 // The window managers of common desktops, or none: then a program places, raises and focuses its
@@ -65,6 +67,9 @@ public:
     // A program's own window, which no other owns, and not a box that came up with it under its title.
     Window WaitForMainWindow(const std::string& title) const;
     bool WaitUntilGone(const std::string& title) const;
+    // Waits until the window manager has handled every request that came before, and says whether it
+    // did.
+    bool AwaitWindowManager() const;
 
     void MoveMouse(Point to) const;
     void Press(MouseButton button = MouseButton::Left) const;

@@ -485,6 +485,36 @@ TEST_P(SongDecoderOn, AMomentThatOnlyASeekSoundsLoudIsNotKeptAfterIt)
     }
 }
 
+// A place reached before the song's levels are found there, whose levels are found while it plays
+// on: from then on the gain is that of the song played through at each moment, not at another.
+TEST_P(SongDecoderOn, APlaceReachedBeforeItsLevelsPlaysOnAsLoudAsPlayedThrough)
+{
+    const std::string song = AccentedBeat();
+    const std::vector<float> straight = PlayBoth(*OpenFile(song));
+    for (const std::uint32_t at : {2300U, 3300U}) {
+        const auto decoder = OpenFile(song);
+        std::vector<float> sought = PlayBoth(*decoder, at, 100);
+        WaitForLevelMaps();
+        std::vector<float> buffer(2 * 1000);
+        for (bool more = true; more;) {
+            const auto chunk = decoder->Read(std::as_writable_bytes(std::span(buffer)));
+            sought.insert(sought.end(), buffer.begin(),
+                          buffer.begin() + 2 * static_cast<std::ptrdiff_t>(chunk.frames));
+            more = chunk.state == mci::Decoder::State::More;
+        }
+        const auto frame = [](std::uint32_t milliseconds) {
+            return static_cast<std::size_t>(2 * std::uint64_t{milliseconds} * kRate / 1000);
+        };
+        for (std::uint32_t from = at + 1000; from + 500 <= songs::kLength; from += 500) {
+            const double against = GetRms(std::span(sought).subspan(frame(from - at), frame(500))) -
+                                   GetRms(std::span(straight).subspan(frame(from), frame(500)));
+            EXPECT_NEAR(against, 0, 1.5)
+                << "dB against played through, " << from << " to " << from + 500
+                << " ms, of a song first sought to " << at << " ms and played on once its levels were found";
+        }
+    }
+}
+
 // The caller of a seek, which the panel waits for, renders nothing, whether or not the song's levels
 // are found: in a song just opened, the limiter's warm-up is left to the first read. Once they are
 // found, that read renders only what the synthesiser plays before the place.

@@ -50,19 +50,19 @@ Limiter::Limiter(int rate)
     Reset();
 }
 
-void Limiter::Reset()
+void Limiter::Reset(std::uint64_t frame)
 {
     m_lowest.clear();
     m_recent.clear();
     std::ranges::fill(m_history, kCeiling / kFaintest);
     m_checked = ~std::uint64_t{0};
     m_recurs = false;
-    m_lastLoud = 0;
+    m_lastLoud = frame;
     m_blockLowest = kCeiling / kFaintest;
     std::ranges::fill(m_delayed, Frame{0, 0});
     std::ranges::fill(m_gains, 1.0F);
     m_next = 0;
-    m_taken = 0;
+    m_taken = frame;
     m_gainSum = static_cast<double>(m_gains.size());
     m_lowered = 0;
     m_gain = 1;

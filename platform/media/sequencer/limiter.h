@@ -31,7 +31,7 @@ struct BlockLevel {
 class Limiter {
 public:
     // The lowest gain of a whole block of frames is remembered, rather than that of each frame. Blocks
-    // are counted from the first frame that it takes after a reset.
+    // are counted from the frame that a reset names as the first that it takes.
     static constexpr std::size_t kBlockFrames = 64;
 
     explicit Limiter(int rate);
@@ -39,8 +39,8 @@ public:
     // How many frames each frame is late. Silence comes out first.
     std::size_t GetDelay() const { return m_delay; }
 
-    // As if nothing had been heard before.
-    void Reset();
+    // As if nothing had been heard before this frame of the sound, the next that it takes.
+    void Reset(std::uint64_t frame = 0);
     // In place: what comes out is what went in GetDelay() frames before. With levels, adds those of each
     // block that it completes.
     void Apply(std::span<Frame> frames, std::vector<BlockLevel>* levels = nullptr);

@@ -122,7 +122,8 @@ private:
             m_limiter.Restore(frame, before);
             PlayTo(frame, kLeadIn, nullptr);
         } else {
-            m_limiter.Reset();
+            // Counted from the song's start, as the levels that it follows once they are found.
+            m_limiter.Reset(ChaseStart(frame, kWarmUp));
             PlayTo(frame, kWarmUp, &m_limiter);
         }
     }
@@ -131,8 +132,7 @@ private:
     // that what the song sends at the place takes effect at its very first frame, and plays on to it.
     void PlayTo(std::uint64_t frame, Time before, Limiter* limiter)
     {
-        const std::uint64_t blocks = std::min((ToFrames(before) + kBlock - 1) / kBlock, frame / kBlock);
-        m_renderer.ChaseTo(*m_synth, ToTime(frame - blocks * kBlock));
+        m_renderer.ChaseTo(*m_synth, ToTime(ChaseStart(frame, before)));
         std::array<Frame, kBlock * 16> frames{};
         while (m_renderer.GetFrame() < frame && !m_renderer.IsRendered()) {
             const std::span<Frame> some = std::span(frames).first(
@@ -141,6 +141,12 @@ private:
             if (limiter)
                 limiter->Apply(some);
         }
+    }
+
+    // The frame this long before the place, a whole number of the synthesiser's blocks before it.
+    static std::uint64_t ChaseStart(std::uint64_t frame, Time before)
+    {
+        return frame - std::min((ToFrames(before) + kBlock - 1) / kBlock, frame / kBlock) * kBlock;
     }
 
     // The limiter gives out each frame a little after it took it in. The song's first frames push out

@@ -469,8 +469,8 @@ TEST_P(HeldBackTwice, SwitchingFromTheNewerBoxGoesOnToTheOtherPlayerAndBack)
 }
 
 // Where Alt+Tab brings up a list of the windows, the one in use first and then the others by when they
-// last had the keyboard, Alt held with Tab twice goes back to the window used before: from the box to
-// QVMIDI, and from QVMIDI to the box again, whether the list brings the box up itself or by its panel.
+// last had the keyboard, Alt held with Tab twice goes back to the window used before. From the box that
+// is QVMIDI, and from QVMIDI the box again, whether the list brings it up itself or by its panel.
 class HeldBackListed : public HeldBackPanel {};
 
 TEST_P(HeldBackListed, GoingDownTheWindowListFromTheBoxReachesTheOtherPlayerAndBack)

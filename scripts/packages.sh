@@ -7,7 +7,7 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins li
     fonts-liberation2 libpulse-dev libsndfile1-dev libfluidsynth-dev 'libjack-jackd2-dev|libjack-dev'
     timgm6mb-soundfont libcdio-dev pulseaudio-utils)
 
-rig_packages=(libgtest-dev libgmock-dev xvfb openbox icewm xfwm4 dbus-daemon mutter metacity fvwm xdotool x11-utils x11-apps xclip)
+rig_packages=(libgtest-dev libgmock-dev xvfb openbox icewm xfwm4 dbus-daemon mutter metacity xdotool x11-utils x11-apps xclip)
 
 test_packages=(clang clang-format clang-tidy libclang-rt-14-dev sox desktop-file-utils fluid-soundfont-gm)
 

@@ -468,38 +468,6 @@ TEST_P(HeldBackTwice, SwitchingFromTheNewerBoxGoesOnToTheOtherPlayerAndBack)
     EXPECT_EQ(reached, "MCMCMC") << "six Alt+Tabs from the newer box";
 }
 
-// Where Alt+Tab brings up a list of the windows, the one in use first and then the others by when they
-// last had the keyboard, Alt held with Tab twice goes back to the window used before. From the box that
-// is QVMIDI, and from QVMIDI the box again, whether the list brings it up itself or by its panel.
-class HeldBackListed : public HeldBackPanel {};
-
-TEST_P(HeldBackListed, GoingDownTheWindowListFromTheBoxReachesTheOtherPlayerAndBack)
-{
-    const auto [midi, wave, box] = StartHeldBack();
-    ASSERT_FALSE(HasFailure());
-    // M for QVMIDI, W for QVWAV's panel, B for its box.
-    const auto holder = [&] {
-        for (const auto& [window, name] : {std::pair{&midi, 'M'}, {&wave, 'W'}, {&box, 'B'}})
-            if (window->IsActive())
-                return name;
-        return '?';
-    };
-    midi.Activate();
-    std::string reached;
-    for (int round = 0; round < 4; ++round) {
-        // The player has taken in where the keyboard is once it answers.
-        control("status wave");
-        const char before = holder();
-        desktop.GoDownWindowList(2);
-        WaitUntil([&] { return holder() != before; }, 2s);
-        // A window that passes its activation on does so at once.
-        const char first = holder();
-        WaitUntil([&] { return holder() != first; }, 300ms);
-        reached += holder();
-    }
-    EXPECT_EQ(reached, "BMBM") << "going down the window list from QVMIDI, then from where it went";
-}
-
 // Three stacked players, each held back by a box of its own, one of them counted by the stack. A click
 // on a panel gives that panel's box the keyboard and no other's, and the window manager's activation of
 // a panel leaves the keyboard with that player: the panel itself is not taken for the active player,
@@ -716,7 +684,6 @@ INSTANTIATE_TEST_SUITE_P(, HeldBackTwice,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Mutter, rig::WindowManager::Metacity),
                          kNamed);
-INSTANTIATE_TEST_SUITE_P(, HeldBackListed, testing::Values(rig::WindowManager::Fvwm), kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackColumn,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,

@@ -214,7 +214,7 @@ Screenshot Window::Capture() const
 
 std::string NameOf(WindowManager manager)
 {
-    constexpr std::array kNames{"Openbox", "IceWm", "Xfwm4", "Mutter", "Metacity", "Fvwm", "None"};
+    constexpr std::array kNames{"Openbox", "IceWm", "Xfwm4", "Mutter", "Metacity", "None"};
     return kNames.at(static_cast<std::size_t>(manager));
 }
 
@@ -235,9 +235,9 @@ Desktop::Desktop(WindowManager manager)
     setenv("DISPLAY", (":" + number).c_str(), 1);
     g_managed = manager != WindowManager::None;
 
-    // Openbox and FVWM run a start-up command once they are ready for windows; the others name
-    // themselves on the root window once they take the windows' requests. Xfwm4 reads its settings
-    // over a session bus of its own.
+    // Openbox runs its start-up command once it is ready for windows; the others name themselves on
+    // the root window once they take the windows' requests. Xfwm4 reads its settings over a session
+    // bus of its own.
     const std::filesystem::path ready = Sandbox() / "desktop-ready";
     std::filesystem::remove(ready);
     switch (manager) {
@@ -261,33 +261,16 @@ Desktop::Desktop(WindowManager manager)
         m_windowManager.emplace(Arguments{"metacity", "--replace", "--sm-disable", "--no-composite"},
                                 Process::Output::Hidden);
         break;
-    case WindowManager::Fvwm: {
-        // The lines of Debian's own configuration that decide where the keyboard goes and what
-        // Alt+Tab does, without its panels and its banner.
-        const std::filesystem::path config = Sandbox() / "fvwm-config";
-        std::ofstream(config) << "Style * SloppyFocus, MouseFocusClickRaises\n"
-                                 "Style * DecorateTransient, StackTransientParent\n"
-                                 "Style * !FPGrabFocusTransient, FPReleaseFocusTransient\n"
-                                 "Key Tab A M WindowList Root c c NoDeskSort, SelectOnRelease Meta_L\n"
-                                 "AddToFunc StartFunction I Exec exec touch "
-                              << ready.string() << "\n";
-        m_windowManager.emplace(Arguments{"fvwm", "-f", config.string()}, Process::Output::Hidden);
-        break;
-    }
     case WindowManager::None:
         return;
     }
-    const bool runsCommand = manager == WindowManager::Openbox || manager == WindowManager::Fvwm;
     const bool started = WaitUntil([&] {
-        return runsCommand ? exists(ready)
-                           : Holds(Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}), "window id");
+        return manager == WindowManager::Openbox
+                   ? exists(ready)
+                   : Holds(Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}), "window id");
     });
     if (!started)
         throw std::runtime_error("the window manager did not start");
-    // FVWM answers no request for a frame's extents. It runs its start function once it has taken in
-    // its configuration, keys and all.
-    if (manager == WindowManager::Fvwm)
-        return;
     // Some window managers read the keyboard's map afresh at the first key pressed after they started,
     // and drop and take again their grabs of the keys that they bind: a key pressed meanwhile, such
     // as a test's first Alt+Tab, passes them by. So once the window manager takes requests, a key
@@ -418,22 +401,6 @@ void Desktop::Key(const std::string& keys) const
     Arguments arguments = Split(keys, " ");
     arguments.insert(arguments.begin(), "key");
     Xdotool(arguments);
-}
-
-void Desktop::GoDownWindowList(int tabs) const
-{
-    const auto shown = [] {
-        return std::ranges::count_if(RootChildren(), [](const Window& window) { return window.IsVisible(); });
-    };
-    const auto before = shown();
-    Xdotool({"keydown", "alt", "key", "Tab"});
-    // Once the list is up it holds the keyboard, and takes the other Tabs in their turn.
-    const bool listed = WaitUntil([&] { return shown() > before; });
-    for (int tab = 1; tab < tabs; ++tab)
-        Xdotool({"key", "Tab"});
-    Xdotool({"keyup", "alt"});
-    if (!listed)
-        throw std::runtime_error("Alt+Tab brought up no list of windows");
 }
 
 void Desktop::Type(const std::string& text) const

@@ -48,7 +48,7 @@ struct Window {
 
 // The window managers of common desktops, or none: then a program places, raises and focuses its
 // windows itself.
-enum class WindowManager { Openbox, IceWm, Xfwm4, Mutter, Metacity, Fvwm, None };
+enum class WindowManager { Openbox, IceWm, Xfwm4, Mutter, Metacity, None };
 std::string NameOf(WindowManager manager);
 
 // A display server with a window manager. While it lives, programs that are started open on it.
@@ -79,9 +79,6 @@ public:
     void Drag(Point from, Point to, MouseButton button = MouseButton::Left) const;
     // Keys by their X names, separated by blanks: "alt+a Return".
     void Key(const std::string& keys) const;
-    // Holds Alt and presses Tab this many times, where Alt+Tab brings up a list of the windows to
-    // switch to, which each further Tab goes down, and the release of Alt chooses from.
-    void GoDownWindowList(int tabs) const;
     void Type(const std::string& text) const;
     // What Ctrl+C copies from the newest window with this title, such as a message box's text.
     std::string CopyText(const std::string& title) const;

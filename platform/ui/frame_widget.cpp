@@ -30,15 +30,10 @@ void WatchPresses()
                 frame->ActivateDialog();
         });
         // The window manager gives the keyboard to a dialog that holds its window back, or it is
-        // passed on: the toolkit is not to take the window for the active one all the same. The
-        // keyboard offered to such a window is the dialog's.
-        x11::KeepActivationRequests([](std::uint32_t window, bool offered) {
+        // passed on: the toolkit is not to take the window for the active one all the same.
+        x11::KeepActivationRequests([](std::uint32_t window) {
             const auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window));
-            if (!frame || !frame->IsHeldBack())
-                return false;
-            if (offered)
-                frame->ActivateDialog();
-            return true;
+            return frame && frame->IsHeldBack();
         });
         return true;
     }();

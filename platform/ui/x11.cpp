@@ -109,13 +109,11 @@ private:
 };
 
 // The toolkit asks the window manager to activate a window that is clicked, with a message to the
-// root window that it hears itself and takes for the window's activation. The window manager offers
-// the keyboard to a window that takes it only when offered with a message to the window.
+// root window that it hears itself and takes for the window's activation.
 class ActivationRequestWatch : public QAbstractNativeEventFilter {
 public:
-    explicit ActivationRequestWatch(std::function<bool(std::uint32_t, bool)> dropped)
-        : m_dropped(std::move(dropped)), m_request(Atom("_NET_ACTIVE_WINDOW")),
-          m_protocols(Atom("WM_PROTOCOLS")), m_offer(Atom("WM_TAKE_FOCUS"))
+    explicit ActivationRequestWatch(std::function<bool(std::uint32_t)> dropped)
+        : m_dropped(std::move(dropped)), m_request(Atom("_NET_ACTIVE_WINDOW"))
     {
     }
 
@@ -127,17 +125,13 @@ public:
         if ((event->response_type & ~kSentByAnother) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-        if (request->type == m_protocols && request->data.data32[0] == m_offer)
-            return m_dropped(request->window, true);
-        return request->type == m_request && m_dropped(request->window, false);
+        return request->type == m_request && m_dropped(request->window);
     }
 
 private:
     static constexpr std::uint8_t kSentByAnother = 0x80;
-    std::function<bool(std::uint32_t, bool)> m_dropped;
+    std::function<bool(std::uint32_t)> m_dropped;
     xcb_atom_t m_request;
-    xcb_atom_t m_protocols;
-    xcb_atom_t m_offer;
 };
 
 } // namespace
@@ -212,10 +206,6 @@ struct WindowManagerFacts {
 
     // Openbox takes a request to put a window under another for one to put it under all the others.
     bool PutsBelowAll() const { return name.starts_with("Openbox"); }
-
-    // FVWM's window list puts a window that takes the keyboard first, ahead of the one that had it.
-    // A window that takes it only when offered keeps its place there.
-    bool ListsByLastFocus() const { return name == "FVWM"; }
 };
 
 WindowManagerFacts WindowManager()
@@ -331,14 +321,8 @@ void HoldBack(std::uint32_t window, bool held, bool dialogActive)
     std::array<std::uint32_t, kHintWords> hints{};
     const std::string stored = Property(window, "WM_HINTS");
     std::memcpy(hints.data(), stored.data(), std::min(stored.size(), sizeof hints));
-    // Under FVWM the window takes the keyboard only when offered, the whole time that it is held
-    // back, and the offer is passed on to the dialog. A window that took the keyboard for the moment
-    // before it passed it on would come right after the dialog in FVWM's window list, and going down
-    // the list from the dialog would stop at it; one that takes none is never brought to its dialog
-    // by that list, nor by a task list.
-    const bool onOffer = held && WindowManager().ListsByLastFocus();
     hints[0] |= kInputHint;
-    hints[1] = held && (dialogActive || onOffer) ? 0 : 1;
+    hints[1] = held && dialogActive ? 0 : 1;
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintWords, hints.data());
 
@@ -349,7 +333,7 @@ void HoldBack(std::uint32_t window, bool held, bool dialogActive)
     std::memcpy(protocols.data(), listed.data(), protocols.size() * sizeof(xcb_atom_t));
     const xcb_atom_t takeFocus = Atom("WM_TAKE_FOCUS");
     std::erase(protocols, takeFocus);
-    if (!held || onOffer)
+    if (!held)
         protocols.push_back(takeFocus);
     xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
                         protocols.size(), protocols.data());
@@ -362,7 +346,7 @@ void WatchPresses(std::function<void(std::uint32_t window)> pressed)
         qGuiApp->installNativeEventFilter(new PressWatch(std::move(pressed)));
 }
 
-void KeepActivationRequests(std::function<bool(std::uint32_t window, bool offered)> kept)
+void KeepActivationRequests(std::function<bool(std::uint32_t window)> kept)
 {
     if (Connection())
         qGuiApp->installNativeEventFilter(new ActivationRequestWatch(std::move(kept)));

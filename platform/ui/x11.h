@@ -31,16 +31,14 @@ void Raise(std::uint32_t window);
 // is not to offer the window the keyboard. While the dialog has the keyboard, the window is told that
 // it takes none, so that the switching from the dialog passes over it to the other programs; while
 // another program has the keyboard, the switching or a task list may come to the window, which passes
-// it on to its dialog. Under FVWM the window is offered the keyboard instead, the whole time, and is to
-// pass the offer on.
+// it on to its dialog.
 void HoldBack(std::uint32_t window, bool held, bool dialogActive = false);
 // Tells of each press of a mouse button, with the window pressed, before the toolkit takes it: the
 // toolkit drops a press on a window that a dialog holds back. A turn of the wheel is not told of.
 void WatchPresses(std::function<void(std::uint32_t window)> pressed);
-// Keeps from the toolkit the requests to activate a window for which this is true, and the window
-// manager's offers of the keyboard to it, told apart by `offered`. The toolkit asks the window
-// manager to activate a window that was clicked, and takes the request that it hears for the
-// window's activation, whichever window the window manager activates.
-void KeepActivationRequests(std::function<bool(std::uint32_t window, bool offered)> kept);
+// Keeps from the toolkit the requests to activate a window for which this is true. The toolkit asks
+// the window manager to activate a window that was clicked, and takes the request that it hears for
+// the window's activation, whichever window the window manager activates.
+void KeepActivationRequests(std::function<bool(std::uint32_t window)> kept);
 
 } // namespace x11

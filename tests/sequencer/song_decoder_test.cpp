@@ -3,7 +3,6 @@
 #include "platform/media/sequencer/midi_reader.h"
 #include "platform/media/sequencer/song_decoder.h"
 #include "platform/media/sequencer/sound_font.h"
-#include "platform/media/sequencer/synth.h"
 #include "tests/rig/sandbox.h"
 #include "tests/sequencer/midi_file.h"
 #include "tests/sequencer/songs.h"
@@ -18,7 +17,6 @@
 #include <map>
 #include <numbers>
 #include <set>
-#include <sys/resource.h>
 #include <tuple>
 
 using namespace midi_file;
@@ -117,23 +115,6 @@ std::uint64_t CountBytesRead()
     for (std::uint64_t count = 0; counts >> name >> count;) {
         if (name == "rchar:")
             return count;
-    }
-    return 0;
-}
-
-// By the thread that finds the levels of songs, the only one of the process that runs at a lower
-// priority.
-std::uint64_t CountBytesReadFindingLevels()
-{
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (getpriority(PRIO_PROCESS, static_cast<id_t>(std::stoi(task.path().filename()))) <= 0)
-            continue;
-        std::ifstream counts(task.path() / "io");
-        std::string name;
-        for (std::uint64_t count = 0; counts >> name >> count;) {
-            if (name == "rchar:")
-                return count;
-        }
     }
     return 0;
 }
@@ -605,31 +586,6 @@ TEST_F(SongDecoder, ASongReadsTheInstrumentsThatItSoundsAndOnlyThose)
     }
     EXPECT_LT(bytes["organ"] + bytes["drum"], bytes["piano, drum and organ"])
         << "an organ waits for the piano and drums that a reset would give";
-}
-
-// The synthesiser that finds a song's levels shares the samples that the player's has read.
-TEST_F(SongDecoder, TheLevelsOfASongAreFoundWithoutReadingItsSamplesAgain)
-{
-    Play(*Open(Note(60, 100)));
-    WaitForLevelMaps();
-    std::uint64_t start = CountBytesRead();
-    ASSERT_TRUE(Synth::Load(GetSoundFont()));
-    const std::uint64_t loading = CountBytesRead() - start;
-
-    std::string song;
-    for (const auto& [channel, program] : {std::pair{1, kOrgan}, {2, kFlute}, {3, 48}, {4, 56}})
-        song += After(0, {0xC0 + channel, program}) + After(0, {0x90 + channel, 60 + channel, 100});
-    song += After(0, {0x99, 38, 110}) + After(2000, {0x89, 38, 0});
-    const auto decoder = Open(song);
-    const std::uint64_t before = CountBytesReadFindingLevels();
-    start = CountBytesRead();
-    EXPECT_GT(Play(*decoder, 0, 300).GetLevel(0, 300), kSound);
-    const std::uint64_t samples = CountBytesRead() - start;
-    WaitForLevelMaps();
-    const std::uint64_t finding = CountBytesReadFindingLevels() - before;
-    EXPECT_LT(finding, loading + samples / 10)
-        << "bytes read to find the levels, where loading the SoundFont reads " << loading
-        << " and the player read " << samples << " of samples: it reads them again";
 }
 
 TEST_F(SongDecoder, TheSoundFontIsChosenAtEachPlayAndLoadedOnce)

@@ -78,14 +78,13 @@ private:
             }
             if (map->IsAbandoned())
                 continue;
-            // Loaded for each song and let go after it, so that a second synthesiser is kept only while
-            // a song's levels are being found. It shares the samples of the player's.
+            // Loaded for each song and let go after it, so that the memory of a second synthesiser is
+            // taken only while a song's levels are being found.
             std::unique_ptr<Synth> synth = Synth::Load(map->GetSoundFont());
             if (synth)
                 map->FindWith(*synth, m_quit);
             if (m_quit) {
-                // Left to the end of the process, so that the exit's own synthesisers, which let go of
-                // their samples one at a time, do not wait for this one.
+                // Left to the end of the process, which does not wait for it to be freed.
                 m_leftAtExit = synth.release();
                 return;
             }

@@ -13,13 +13,11 @@
 // through, however the place was reached, without hearing the song up to it.
 //
 // One thread of the process, started with the first song, finds them for one song at a time, the most
-// recently asked for first, with a synthesiser of its own, at a lower priority than the program's,
-// which shares the samples of the program's own. It touches nothing but that synthesiser and the
-// levels of the song in hand. It writes each block's levels before it counts them as found, and never
-// writes them again, so that the program's thread reads those that are found without a lock. A song
-// whose levels are no longer wanted is left at the next block that it renders. No call waits for the
-// thread, but one that selects an instrument while the thread selects one, nor does the program's
-// exit.
+// recently asked for first, with a synthesiser of its own, at a lower priority than the program's. It
+// touches nothing but that synthesiser and the levels of the song in hand. It writes each block's
+// levels before it counts them as found, and never writes them again, so that the program's thread
+// reads those that are found without a lock. A song whose levels are no longer wanted is left at the
+// next block that it renders. No call waits for the thread, nor does the program's exit.
 namespace sequencer {
 
 class LevelMap {

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
 #include <unistd.h>
 
 namespace sequencer {
@@ -29,37 +27,6 @@ constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 
 thread_local std::uint64_t t_framesRendered = 0;
-
-// Synthesisers that load a SoundFont through the same file share one copy of each of its samples,
-// which the library loads when an instrument is first selected and frees when the last synthesiser
-// lets go of it. It counts the synthesisers that hold a sample without a lock of its own, so whatever
-// may select, pin or let go of an instrument, in any synthesiser, holds this. The rest never loads
-// or frees a sample: a synthesiser lets go of one that a voice still sounds only when the voice ends,
-// and every instrument selected stays pinned until its voices have been silenced.
-std::mutex samplesLock;
-
-// By path, for as long as a synthesiser holds them. Never destroyed, so that a synthesiser may still
-// be made or destroyed on another thread while the program exits.
-std::map<std::string, std::weak_ptr<const UniqueFd>>& GetOpenSoundFonts()
-{
-    static auto* const files = new std::map<std::string, std::weak_ptr<const UniqueFd>>;
-    return *files;
-}
-
-// The file that a synthesiser of this SoundFont has open, else the file opened now.
-std::shared_ptr<const UniqueFd> OpenSoundFont(const std::string& path)
-{
-    const std::scoped_lock lock(samplesLock);
-    auto& files = GetOpenSoundFonts();
-    std::erase_if(files, [](const auto& file) { return file.second.expired(); });
-    if (std::shared_ptr<const UniqueFd> file = files[path].lock())
-        return file;
-    auto file = std::make_shared<const UniqueFd>(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!*file)
-        return nullptr;
-    files[path] = file;
-    return file;
-}
 
 fluid_settings_t* NewSettings()
 {
@@ -95,84 +62,51 @@ std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
         return nullptr;
     // The synthesiser opens the file again for each instrument that a song first sounds. Through the
     // descriptor that this keeps, it reads the file that it loaded, even once that has been removed or
-    // replaced, and the samples are kept once for all the synthesisers that read it.
-    synth->m_file = OpenSoundFont(soundFont);
+    // replaced.
+    synth->m_file.Reset(open(soundFont.c_str(), O_RDONLY | O_CLOEXEC));
     if (!synth->m_file)
         return nullptr;
-    const std::string kept = "/proc/self/fd/" + std::to_string(synth->m_file->Get());
+    const std::string kept = "/proc/self/fd/" + std::to_string(synth->m_file.Get());
     const bool canKeep = access(kept.c_str(), R_OK) == 0;
-    // Selecting no instrument, this reads none of the samples.
     synth->m_soundFontId = fluid_synth_sfload(synth->m_synth.get(), (canKeep ? kept : soundFont).c_str(), 0);
     if (synth->m_soundFontId == FLUID_FAILED)
         return nullptr;
     return synth;
 }
 
-Synth::~Synth()
-{
-    // With every sample let go of, the rest of the synthesiser, by far the longer to free, is freed
-    // without holding up the others.
-    if (m_synth && m_soundFontId != FLUID_FAILED)
-        ReleaseInstruments();
-}
-
 void Synth::Reset()
 {
-    SilenceVoices();
-    {
-        const std::scoped_lock lock(samplesLock);
-        std::set<Instrument> selected;
-        for (int channel = 0; channel < kChannelCount; ++channel) {
-            if (fluid_preset_t* preset = fluid_synth_get_channel_preset(m_synth.get(), channel))
-                selected.emplace(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
-        }
-        KeepLoaded(std::move(selected));
-        ResetSelectingNothing();
-    }
-    RebuildEffects();
+    // A system reset alone lets the voices die away, into the reverberation that it has just cleared.
+    // They end in the block after the one in hand.
+    for (int channel = 0; channel < kChannelCount; ++channel)
+        fluid_synth_all_sounds_off(m_synth.get(), channel);
     std::array<Frame, 2 * kBlockFrames> discarded;
+    Render(discarded);
+
+    std::set<Instrument> selected;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(m_synth.get(), channel))
+            selected.emplace(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
+    }
+    KeepLoaded(std::move(selected));
+    ResetSelectingNothing();
+    RebuildEffects();
     Render(discarded);
     // The rest of the block in hand, so that what is sent next takes effect at the very next frame,
     // however much was rendered before.
     Render(std::span(discarded).first((kBlockFrames - m_framesIntoBlock) % kBlockFrames));
 }
 
-void Synth::SilenceVoices()
-{
-    // A system reset alone lets the voices die away, into the reverberation that it has just cleared.
-    // They end in the block after the one in hand, and let go of their samples at the next call.
-    for (int channel = 0; channel < kChannelCount; ++channel)
-        fluid_synth_all_sounds_off(m_synth.get(), channel);
-    std::array<Frame, 2 * kBlockFrames> discarded;
-    Render(discarded);
-}
-
 void Synth::SelectResetInstrument(int channel)
 {
-    const std::scoped_lock lock(samplesLock);
     // A reset leaves each channel at program 0 of the bank that suits it, percussion or melody.
     fluid_synth_program_change(m_synth.get(), channel, 0);
-    KeepSelected();
 }
 
 void Synth::ReleaseInstruments()
 {
-    SilenceVoices();
-    const std::scoped_lock lock(samplesLock);
     ResetSelectingNothing();
     KeepLoaded({});
-}
-
-void Synth::KeepSelected()
-{
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-        fluid_preset_t* preset = fluid_synth_get_channel_preset(m_synth.get(), channel);
-        if (!preset)
-            continue;
-        const Instrument instrument{fluid_preset_get_banknum(preset), fluid_preset_get_num(preset)};
-        if (m_kept.insert(instrument).second)
-            fluid_synth_pin_preset(m_synth.get(), m_soundFontId, instrument.first, instrument.second);
-    }
 }
 
 void Synth::KeepLoaded(std::set<Instrument> instruments)
@@ -226,25 +160,18 @@ void Synth::Send(const Message& message, const Song& song)
     case Kind::Controller:
         fluid_synth_cc(synth, message.channel, message.data1, message.data2);
         break;
-    case Kind::Program: {
-        const std::scoped_lock lock(samplesLock);
+    case Kind::Program:
         fluid_synth_program_change(synth, message.channel, message.data1);
-        KeepSelected();
         break;
-    }
     case Kind::ChannelPressure:
         fluid_synth_channel_pressure(synth, message.channel, message.data1);
         break;
     case Kind::PitchBend:
         fluid_synth_pitch_bend(synth, message.channel, message.data2 << 7 | message.data1);
         break;
-    case Kind::SystemExclusive: {
-        // A reset or a change of part selects instruments.
-        const std::scoped_lock lock(samplesLock);
+    case Kind::SystemExclusive:
         SendExclusive(song.exclusives[message.exclusive]);
-        KeepSelected();
         break;
-    }
     }
 }
 

@@ -13,8 +13,7 @@
 
 namespace sequencer {
 
-// FluidSynth with one SoundFont. One thread at a time may use it; synthesisers on other threads may
-// be used meanwhile, and those of the same SoundFont share its samples.
+// FluidSynth with one SoundFont. One thread at a time may use it.
 class Synth {
 public:
     static constexpr int kRate = 44100;
@@ -23,10 +22,6 @@ public:
 
     // Null when the SoundFont cannot be loaded.
     static std::unique_ptr<Synth> Load(const std::string& soundFont);
-
-    Synth(const Synth&) = delete;
-    Synth& operator=(const Synth&) = delete;
-    ~Synth();
 
     const std::string& GetSoundFont() const { return m_soundFont; }
 
@@ -53,20 +48,16 @@ private:
     explicit Synth(std::string soundFont);
     // Pins these, and only these, so that their samples stay loaded while no channel selects them.
     void KeepLoaded(std::set<Instrument> instruments);
-    // Pins those that the channels select now, as well as those pinned already.
-    void KeepSelected();
-    void SilenceVoices();
     void ResetSelectingNothing();
     void RebuildEffects();
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;
-    // Shared by the synthesisers of the same SoundFont, whose samples the library then keeps once.
-    std::shared_ptr<const UniqueFd> m_file;
+    UniqueFd m_file;
     Owned<fluid_settings_t, delete_fluid_settings> m_settings;
     Owned<fluid_synth_t, delete_fluid_synth> m_synth;
     int m_soundFontId = FLUID_FAILED;
-    // Pinned: every instrument selected since the last reset, and by it, those selected before it.
+    // Pinned: by the last reset, those that were selected before it.
     std::set<Instrument> m_kept;
     // FluidSynth renders whole blocks and hands out what is left of the last one first.
     std::size_t m_framesIntoBlock = 0;

@@ -276,6 +276,16 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }));
         return {midi, wave, box};
     }
+
+    // Which of them has the keyboard, for a message.
+    static const char* Holder(const std::array<Window, 3>& windows)
+    {
+        const auto& [midi, wave, box] = windows;
+        return box.IsActive()    ? "its box"
+               : wave.IsActive() ? "the panel"
+               : midi.IsActive() ? "QVMIDI"
+                                 : "no player";
+    }
 };
 
 // A box that a player shows holds its panel back. The window manager's own switching passes the panel
@@ -398,14 +408,9 @@ TEST_P(HeldBackPanel, AnsweredLeavesThePanelWithTheKeyboard)
 // keyboard to the panel's box, and Enter answers the box; the panel then has the keyboard.
 TEST_P(HeldBackPanel, ATaskListsActivationOfThePanelGivesItsBoxTheKeyboard)
 {
-    const auto [midi, wave, box] = StartHeldBack();
+    const auto windows = StartHeldBack();
     ASSERT_FALSE(HasFailure());
-    const auto holder = [&] {
-        return box.IsActive()    ? "its box"
-               : wave.IsActive() ? "the panel"
-               : midi.IsActive() ? "QVMIDI"
-                                 : "no player";
-    };
+    const auto& [midi, wave, box] = windows;
     for (int round = 0; round < 2; ++round) {
         midi.Activate();
         // The player takes in that its box has lost the keyboard a moment after QVMIDI has it, and a
@@ -415,14 +420,14 @@ TEST_P(HeldBackPanel, ATaskListsActivationOfThePanelGivesItsBoxTheKeyboard)
                 rig::Run({"xdotool", "windowactivate", wave.id});
             },
             [&] { return box.IsActive(); }, 3, 3s);
-        EXPECT_TRUE(passed) << "activating the held-back panel left the keyboard with " << holder()
+        EXPECT_TRUE(passed) << "activating the held-back panel left the keyboard with " << Holder(windows)
                             << " (round " << round << ")";
     }
     desktop.Key("Return");
     EXPECT_TRUE(WaitUntil([&] { return desktop.CountWindows("TrivaneWave") == 1; }))
         << "Enter did not answer the box";
     EXPECT_TRUE(WaitUntil([&] { return wave.IsActive(); }))
-        << "once answered, the keyboard is with " << holder();
+        << "once answered, the keyboard is with " << Holder(windows);
 }
 
 // The same with a box over the box: the switching from the newer one passes over the panel and the
@@ -641,8 +646,9 @@ TEST_P(HeldBackColumn, ComesUpWithItsBoxWhenShownAgain)
 // keyboard, whether or not the window manager gives it to a window that cannot take it.
 TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
 {
-    const auto [midi, wave, box] = StartHeldBack();
+    const auto windows = StartHeldBack();
     ASSERT_FALSE(HasFailure());
+    const auto& [midi, wave, box] = windows;
     for (int round = 0; round < 2; ++round) {
         midi.Activate();
         // A busy window manager may not have taken the panel in again after the last restore: it is
@@ -658,15 +664,9 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
         std::this_thread::sleep_for(500ms);
         rig::Run({"xdotool", "windowactivate", wave.id});
         ASSERT_TRUE(WaitUntil([&] { return !wave.IsMinimized(); })) << "the panel was not restored";
-        const auto holder = [&] {
-            return box.IsActive()    ? "its box"
-                   : wave.IsActive() ? "the panel"
-                   : midi.IsActive() ? "QVMIDI"
-                                     : "none";
-        };
         EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
-            << "restoring the held-back panel left the keyboard with " << holder() << " (round " << round
-            << ")";
+            << "restoring the held-back panel left the keyboard with " << Holder(windows) << " (round "
+            << round << ")";
     }
 }
 

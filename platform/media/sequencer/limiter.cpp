@@ -182,11 +182,9 @@ float Limiter::FollowPlayedThrough(std::uint64_t taken, float heard)
         m_allowedGain = heard;
         m_following = true;
     }
-    if (m_allowedGain < allowed) {
-        const double below = 20 * std::log10(double{allowed} / m_allowedGain);
-        const double rise = std::max(kSlowestRiseDecibelsPerSecond, below / kRecentRiseSeconds) / m_rate;
-        m_allowedGain = static_cast<float>(m_allowedGain * std::pow(10, rise / 20));
-    }
+    if (m_allowedGain < allowed)
+        m_allowedGain =
+            Risen(m_allowedGain, 20 * std::log10(double{allowed} / m_allowedGain), kRecentRiseSeconds);
     m_allowedGain = std::min(m_allowedGain, allowed);
     return std::min(played, m_allowedGain);
 }
@@ -225,16 +223,21 @@ float Limiter::FollowLowest()
     float gain = m_gain;
     if (gain < allowed) {
         const double below = 20 * std::log10(double{allowed} / gain);
-        const double rise =
-            std::max(kSlowestRiseDecibelsPerSecond, below / (quieter && beat          ? kRecentBeatRiseSeconds
-                                                             : quieter                ? kRecentRiseSeconds
-                                                             : below > kQuietDecibels ? kQuietRiseSeconds
-                                                                                      : kRiseSeconds)) /
-            m_rate;
-        gain = std::min(allowed, static_cast<float>(gain * std::pow(10, rise / 20)));
+        gain = std::min(allowed, Risen(gain, below,
+                                       quieter && beat          ? kRecentBeatRiseSeconds
+                                       : quieter                ? kRecentRiseSeconds
+                                       : below > kQuietDecibels ? kQuietRiseSeconds
+                                                                : kRiseSeconds));
     }
     m_gain = std::min(gain, allowed);
     return m_gain;
+}
+
+// The gain one frame on, risen by `below` decibels over `seconds`, and at least at the slowest rise.
+float Limiter::Risen(float gain, double below, double seconds) const
+{
+    const double rise = std::max(kSlowestRiseDecibelsPerSecond, below / seconds) / m_rate;
+    return static_cast<float>(gain * std::pow(10, rise / 20));
 }
 
 } // namespace sequencer

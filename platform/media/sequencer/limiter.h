@@ -70,6 +70,7 @@ private:
     void EndBlock(std::uint64_t last);
     float FollowPlayedThrough(std::uint64_t taken, float heard);
     float FollowLowest();
+    float Risen(float gain, double below, double seconds) const;
     bool Recurs();
 
     std::size_t m_delay;

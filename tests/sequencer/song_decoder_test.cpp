@@ -496,6 +496,38 @@ TEST_P(SongDecoderOn, APlaceReachedBeforeItsLevelsPlaysOnAsLoudAsPlayedThrough)
     }
 }
 
+// The chorus, most of what some instruments sound, sways over a period of some seconds, and how loud a
+// chord is from moment to moment depends on where in that period it is struck. A chord struck after a
+// seek sounds as the song played through has it there, and so does the rest of the song, for as long
+// as it plays on.
+TEST_P(SongDecoderOn, ANoteStruckAfterASeekSwaysAsPlayedThrough)
+{
+    constexpr int kSynthStrings = 51;
+    constexpr int kChorus = 93;
+    const std::string song =
+        File({Program(kSynthStrings) + Controller(kChorus, 127) + After(3000, {0x90, 45, 100}) +
+              After(0, {0x90, 57, 100}) + After(2000, {0x80, 45, 0}) + After(0, {0x80, 57, 0}) + End(500)});
+    const std::vector<float> straight = PlayBoth(*OpenFile(song));
+    const auto frame = [](int milliseconds) {
+        return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+    };
+    for (const int at : {1000, 1500, 2200, 2700}) {
+        const std::vector<float> sought =
+            PlayBoth(*OpenFile(song), static_cast<std::uint32_t>(at), 5000 - at);
+        double worst = 0;
+        int when = 0;
+        for (int from = 3000; from + 100 <= 5000; from += 100) {
+            const double against = GetRms(std::span(sought).subspan(frame(from - at), frame(100))) -
+                                   GetRms(std::span(straight).subspan(frame(from), frame(100)));
+            if (std::abs(against) > std::abs(worst))
+                std::tie(worst, when) = std::tuple(against, from);
+        }
+        EXPECT_NEAR(worst, 0, 1) << "dB against played through, " << when << " to " << when + 100
+                                 << " ms, of a chord struck at 3000 ms after a seek to " << at
+                                 << " ms: the chorus sways as from the place, not as the song played through";
+    }
+}
+
 // The caller of a seek, which the panel waits for, renders nothing, whether or not the song's levels
 // are found: in a song just opened, the limiter's warm-up is left to the first read. Once they are
 // found, that read renders only what the synthesiser plays before the place.

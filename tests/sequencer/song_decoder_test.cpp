@@ -175,27 +175,34 @@ TEST_F(SongDecoder, ASeekRestoresProgramControllersBendAndHeldNotes)
 }
 
 // The synthesiser works in blocks, and a seek must not wait for the end of the one that the last
-// read left unfinished.
+// read left unfinished: a note struck at the place sounds where it does played through.
 TEST_F(SongDecoder, ASeekSoundsFromItsFirstFrameWhateverWasReadBefore)
 {
     const auto decoder =
         Open(Program(kOrgan) + Note(60, 200) + After(800, {0x90, 60, 100}) + After(1000, {0x80, 60, 0}));
-    std::set<std::ptrdiff_t> onsets;
-    // Reads of a thousand frames, which leave it at each quarter of a block.
-    for (const double before : {10, 30, 50, 70}) {
-        for (const std::uint32_t from : {0, 1000}) {
+    const auto onset = [](const Sound& sound, std::uint32_t from) {
+        const auto samples = std::span(sound.samples).subspan(from * kRate / 1000);
+        return std::ranges::find_if(samples, [](float sample) { return std::abs(sample) > kSound; }) -
+               samples.begin();
+    };
+    const Sound straight = Play(*decoder);
+    for (const std::uint32_t from : {0, 1000}) {
+        const std::ptrdiff_t played = onset(straight, from);
+        ASSERT_LT(played, 2 * static_cast<std::ptrdiff_t>(Synth::kBlockFrames));
+        std::set<std::ptrdiff_t> onsets;
+        // Reads of a thousand frames, which leave it at each quarter of a block.
+        for (const double before : {10, 30, 50, 70}) {
             Play(*decoder, 0, before);
-            const Sound sound = Play(*decoder, from, 100);
-            onsets.insert(
-                std::ranges::find_if(sound.samples, [](float sample) { return std::abs(sample) > kSound; }) -
-                sound.samples.begin());
+            onsets.insert(onset(Play(*decoder, from, 100), 0));
         }
+        // A voice's attack varies by a frame or two with what the synthesiser's voices sounded before.
+        constexpr std::ptrdiff_t kAttackSpread = 4;
+        EXPECT_LE(*onsets.rbegin() - *onsets.begin(), kAttackSpread)
+            << *onsets.begin() << " to " << *onsets.rbegin() << " frames after " << from << " ms";
+        EXPECT_NEAR(*onsets.begin(), played, kAttackSpread)
+            << "frames after " << from << " ms, where played through it sounds " << played
+            << " frames after it";
     }
-    // A voice's attack varies by a frame or two with what the synthesiser's voices sounded before.
-    constexpr std::ptrdiff_t kAttackSpread = 4;
-    EXPECT_LE(*onsets.rbegin() - *onsets.begin(), kAttackSpread)
-        << *onsets.begin() << " to " << *onsets.rbegin();
-    EXPECT_LT(*onsets.rbegin(), static_cast<std::ptrdiff_t>(Synth::kBlockFrames));
 }
 
 TEST_F(SongDecoder, NoNoteHangsAfterASeekOrTheEnd)
@@ -493,6 +500,67 @@ TEST_P(SongDecoderOn, APlaceReachedBeforeItsLevelsPlaysOnAsLoudAsPlayedThrough)
                 << "dB against played through, " << from << " to " << from + 500
                 << " ms, of a song first sought to " << at << " ms and played on once its levels were found";
         }
+    }
+}
+
+// The chorus, most of what some instruments sound, sways over a period of some seconds, and how loud a
+// chord is from moment to moment depends on where in that period it is struck. A chord struck after a
+// seek sounds as the song played through has it there, and so does the rest of the song, for as long
+// as it plays on.
+TEST_P(SongDecoderOn, ANoteStruckAfterASeekSwaysAsPlayedThrough)
+{
+    constexpr int kSynthStrings = 51;
+    constexpr int kChorus = 93;
+    const std::string song =
+        File({Program(kSynthStrings) + Controller(kChorus, 127) + After(3000, {0x90, 45, 100}) +
+              After(0, {0x90, 57, 100}) + After(2000, {0x80, 45, 0}) + After(0, {0x80, 57, 0}) + End(500)});
+    const std::vector<float> straight = PlayBoth(*OpenFile(song));
+    const auto frame = [](int milliseconds) {
+        return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+    };
+    for (const int at : {1000, 1500, 2200, 2700}) {
+        const std::vector<float> sought =
+            PlayBoth(*OpenFile(song), static_cast<std::uint32_t>(at), 5000 - at);
+        double worst = 0;
+        int when = 0;
+        for (int from = 3000; from + 100 <= 5000; from += 100) {
+            const double against = GetRms(std::span(sought).subspan(frame(from - at), frame(100))) -
+                                   GetRms(std::span(straight).subspan(frame(from), frame(100)));
+            if (std::abs(against) > std::abs(worst))
+                std::tie(worst, when) = std::tuple(against, from);
+        }
+        EXPECT_NEAR(worst, 0, 1) << "dB against played through, " << when << " to " << when + 100
+                                 << " ms, of a chord struck at 3000 ms after a seek to " << at
+                                 << " ms: the chorus sways as from the place, not as the song played through";
+    }
+}
+
+// Two organs an instant apart, the second struck within the synthesiser's block in which the first is:
+// played through, both sound from the start of the next block, together. A seek whose blocks were
+// counted from the place rather than from the song's start would strike them a block apart, and
+// sound the chord as much quieter or louder for as long as it is held.
+TEST_F(SongDecoder, NotesStruckAMomentApartAfterASeekSoundAsPlayedThrough)
+{
+    constexpr int kChorus = 93;
+    std::vector<std::string> tracks;
+    for (const int channel : {0, 1}) {
+        tracks.push_back(After(0, {0xC0 + channel, kOrgan}) + After(0, {0xB0 + channel, kChorus, 0}) +
+                         After(3000 + channel, {0x90 + channel, kA440, 100}) +
+                         After(1000, {0x80 + channel, kA440, 0}) + End(500));
+    }
+    const std::string song = File(tracks);
+    const std::vector<float> straight = PlayBoth(*OpenFile(song));
+    const auto frame = [](int milliseconds) {
+        return static_cast<std::size_t>(2 * milliseconds * kRate / 1000);
+    };
+    // Places a whole number of milliseconds apart, so that each lies elsewhere in its block.
+    for (const int at : {1500, 1990, 2500}) {
+        const std::vector<float> sought =
+            PlayBoth(*OpenFile(song), static_cast<std::uint32_t>(at), 4000 - at);
+        const double against = GetRms(std::span(sought).subspan(frame(3100 - at), frame(800))) -
+                               GetRms(std::span(straight).subspan(frame(3100), frame(800)));
+        EXPECT_NEAR(against, 0, 1) << "dB against played through, 3100 to 3900 ms, of two organs struck 1 ms "
+                                   << "apart at 3000 ms, after a seek to " << at << " ms";
     }
 }
 

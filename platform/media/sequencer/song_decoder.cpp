@@ -128,8 +128,7 @@ private:
         }
     }
 
-    // Chases the song to this long before the place, a whole number of the synthesiser's blocks, so
-    // that what the song sends at the place takes effect at its very first frame, and plays on to it.
+    // Chases the song to at least this long before the place, and plays on to it.
     void PlayTo(std::uint64_t frame, Time before, Limiter* limiter)
     {
         m_renderer.ChaseTo(*m_synth, ToTime(ChaseStart(frame, before)));
@@ -143,10 +142,14 @@ private:
         }
     }
 
-    // The frame this long before the place, a whole number of the synthesiser's blocks before it.
+    // The start of the synthesiser's block, counted from the song's start, in which the frame this long
+    // before the place lies. The synthesiser takes what it is sent at the start of its next block; from
+    // a start between them, every message after the place would take effect up to a block away from
+    // where it does played through, and two notes struck a moment apart would sound together or apart
+    // otherwise, which can make a chord several dB louder or quieter for as long as it sounds.
     static std::uint64_t ChaseStart(std::uint64_t frame, Time before)
     {
-        return frame - std::min((ToFrames(before) + kBlock - 1) / kBlock, frame / kBlock) * kBlock;
+        return (frame - std::min(frame, ToFrames(before))) / kBlock * kBlock;
     }
 
     // The limiter gives out each frame a little after it took it in. The song's first frames push out

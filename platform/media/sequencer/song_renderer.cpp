@@ -43,7 +43,7 @@ SongRenderer::SongRenderer(std::shared_ptr<const Song> song)
 void SongRenderer::ChaseTo(Synth& synth, Time time)
 {
     const auto next = std::ranges::lower_bound(m_song->events, time, {}, &Event::time);
-    synth.Reset();
+    synth.Reset(ToFrames(time));
     const std::vector<Message> chased = Chase({m_song->events.begin(), next});
     Channels programmed;
     for (const Message& message : chased) {

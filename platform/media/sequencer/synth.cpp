@@ -3,6 +3,7 @@
 #include "platform/media/sequencer/sound_font.h"
 
 #include <array>
+#include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ std::unique_ptr<Synth> Synth::Load(const std::string& soundFont)
     return synth;
 }
 
-void Synth::Reset()
+void Synth::Reset(std::uint64_t frame)
 {
     // A system reset alone lets the voices die away, into the reverberation that it has just cleared.
     // They end in the block after the one in hand.
@@ -95,6 +96,7 @@ void Synth::Reset()
     // The rest of the block in hand, so that what is sent next takes effect at the very next frame,
     // however much was rendered before.
     Render(std::span(discarded).first((kBlockFrames - m_framesIntoBlock) % kBlockFrames));
+    SwayChorusTo(frame);
 }
 
 void Synth::SelectResetInstrument(int channel)
@@ -142,6 +144,29 @@ void Synth::RebuildEffects()
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     fluid_synth_set_sample_rate(m_synth.get(), kRate);
 #pragma GCC diagnostic pop
+}
+
+// The chorus is most of what some instruments sound, and its sway sets how loud they are from moment to
+// moment. Built anew, it sways from the start of its period, as at the start of a song played through;
+// so that a place reached otherwise sounds as there, silence is run through it alone to the same point
+// of the period, whole blocks of it. The reverberation, which hardly changes with its own sway, is left
+// out, which halves the cost: at most a millisecond or so for the period of a few seconds.
+void Synth::SwayChorusTo(std::uint64_t frame)
+{
+    double speed = 0;
+    if (fluid_synth_get_chorus_group_speed(m_synth.get(), 0, &speed) != FLUID_OK || speed <= 0)
+        return;
+    const auto period = static_cast<std::uint64_t>(std::lround(kRate / speed));
+    std::uint64_t left = frame % period / kBlockFrames * kBlockFrames;
+    if (left == 0)
+        return;
+    fluid_synth_reverb_on(m_synth.get(), -1, 0);
+    std::array<Frame, 16 * kBlockFrames> silence;
+    for (; left > 0; left -= std::min<std::uint64_t>(left, silence.size())) {
+        const auto count = static_cast<int>(std::min<std::uint64_t>(left, silence.size()));
+        fluid_synth_write_float(m_synth.get(), count, silence.data(), 0, 2, silence.data(), 1, 2);
+    }
+    fluid_synth_reverb_on(m_synth.get(), -1, 1);
 }
 
 void Synth::Send(const Message& message, const Song& song)

@@ -27,8 +27,9 @@ public:
 
     // Silent, and as if it had never played, but with no instrument on any channel: a song selects
     // those that it sounds, and waits for the samples of no other. Those selected until now stay loaded
-    // until the next reset, so that a song cued again does not read its own instruments again.
-    void Reset();
+    // until the next reset, so that a song cued again does not read its own instruments again. The
+    // effects are as they are this many frames into a song played through from its start.
+    void Reset(std::uint64_t frame = 0);
     // The instrument that a reset gives this channel.
     void SelectResetInstrument(int channel);
     // Lets go of every instrument, so that a synthesiser that waits between songs holds no samples.
@@ -38,7 +39,8 @@ public:
     void ReleaseNotes();
     // As the synthesiser gives it, which a dense song takes well past full scale.
     void Render(std::span<Frame> frames);
-    // By every synthesiser on the calling thread, since it started.
+    // By every synthesiser on the calling thread, since it started; not the silence that a reset runs
+    // through the chorus alone.
     static std::uint64_t CountFramesRendered();
 
 private:
@@ -50,6 +52,7 @@ private:
     void KeepLoaded(std::set<Instrument> instruments);
     void ResetSelectingNothing();
     void RebuildEffects();
+    void SwayChorusTo(std::uint64_t frame);
     void SendExclusive(std::string_view data);
 
     std::string m_soundFont;

@@ -35,6 +35,10 @@ void WatchPresses()
             const auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window));
             return frame && frame->IsHeldBack();
         });
+        x11::WatchShown([](std::uint32_t window, bool wmState, std::uint32_t handled) {
+            if (auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window)))
+                frame->OnShownChanged(wmState, handled);
+        });
         return true;
     }();
     static_cast<void>(watching);
@@ -54,6 +58,32 @@ FrameWidget::FrameWidget(WindowHandle window, QWidget* owner, Qt::WindowFlags fl
 void FrameWidget::ExpectReports()
 {
     m_settling.start(kSettlingTime);
+}
+
+void FrameWidget::AskedToShow(bool minimized)
+{
+    const x11::Shown wanted = minimized ? x11::Shown::Minimized : x11::Shown::Normal;
+    m_asked = x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) != wanted;
+    m_askedAt = x11::MarkRequests();
+}
+
+// A window manager that has changed WM_STATE since the request has answered it, whatever it did: it
+// may have restored the window as soon as it had minimised it, before either was read.
+void FrameWidget::OnShownChanged(bool wmState, std::uint32_t handled)
+{
+    if (wmState && static_cast<std::int32_t>(handled - m_askedAt) >= 0)
+        m_asked = false;
+    FollowWindowManager();
+}
+
+bool FrameWidget::IsMinimizedByWindowManager()
+{
+    const WindowState* const state = FindState(m_window);
+    const bool ours = state && state->minimized;
+    const x11::Shown shown = x11::ReadShown(static_cast<std::uint32_t>(internalWinId()));
+    if (shown == (ours ? x11::Shown::Minimized : x11::Shown::Normal))
+        m_asked = false;
+    return m_asked || shown == x11::Shown::Unknown ? ours : shown == x11::Shown::Minimized;
 }
 
 bool FrameWidget::event(QEvent* event)
@@ -91,7 +121,6 @@ bool FrameWidget::event(QEvent* event)
         TellHeldBackOwners(*state, false);
         break;
     case QEvent::Move:
-    case QEvent::WindowStateChange:
         if (event->spontaneous() && !m_settling.isActive())
             FollowWindowManager();
         break;
@@ -152,13 +181,13 @@ void FrameWidget::FollowWindowManager()
     WindowState* const state = FindState(m_window);
     if (!state || !state->visible || GetLoopDriver())
         return;
-    if (isMinimized() != state->minimized) {
+    if (const bool minimized = IsMinimizedByWindowManager(); minimized != state->minimized) {
         // A dialog goes and comes with its owner.
         if (m_window == MainWindow())
-            state->object->PostMessage(WM_SYSCOMMAND, isMinimized() ? SC_MINIMIZE : SC_RESTORE);
-        if (!isMinimized())
+            state->object->PostMessage(WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE);
+        if (!minimized)
             ActivateDialog();
-    } else if (!state->minimized) {
+    } else if (!state->minimized && !m_settling.isActive()) {
         state->rect = Rect::At(FromQt(geometry().topLeft()), state->rect.GetSize());
         Publish(*state);
     }

@@ -48,6 +48,8 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
     if (appears)
         frame.setGeometry(ToQt(state.rect));
     frame.setVisible(visible);
+    if (visible)
+        frame.AskedToShow(minimized);
     // The toolkit hints afresh that a window it maps takes the keyboard.
     if (visible && !state.enabled)
         x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true);

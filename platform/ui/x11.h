@@ -41,4 +41,17 @@ void WatchPresses(std::function<void(std::uint32_t window)> pressed);
 // the window's activation, whichever window the window manager activates.
 void KeepActivationRequests(std::function<bool(std::uint32_t window)> kept);
 
+// What the window manager says of a top-level window as it stands when read: its WM_STATE, and
+// _NET_WM_STATE_HIDDEN where the window manager keeps that. Unknown where it says nothing of it, as
+// when no window manager runs, or where the two do not agree, as they do not for a moment while it
+// changes them one after the other.
+enum class Shown { Unknown, Normal, Minimized };
+Shown ReadShown(std::uint32_t window);
+// The number of a request sent now, which does nothing: whatever the window manager does in answer
+// to a request sent before it is told of with a number no lower.
+std::uint32_t MarkRequests();
+// Tells of each change of a window's WM_STATE or _NET_WM_STATE, with the number of the last request
+// that the server had handled when it was made, before the toolkit takes it.
+void WatchShown(std::function<void(std::uint32_t window, bool wmState, std::uint32_t handled)> changed);
+
 } // namespace x11

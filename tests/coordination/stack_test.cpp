@@ -670,10 +670,54 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
     }
 }
 
+// A script may restore a panel as soon as its player has asked to have it minimised. When the window
+// manager has done both before the player takes in either, the player still has its panel in view, in
+// the column, and it minimises and restores it as before. The window manager is stopped while the
+// player asks, and the player while the window manager answers.
+class RestoredAtOnce : public Stack {};
+
+TEST_P(RestoredAtOnce, TheColumnTakesThePanelBackIn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartColumn());
+    rig::Process& player = players[0];
+    {
+        rig::RequestWatch requests;
+        // A window manager sees a click before the window, and then passes it on.
+        player.Signal(SIGSTOP);
+        desktop.Click(wave.At(kMinimizeButton));
+        const bool passedOn = desktop.AwaitWindowManager();
+        desktop.PauseWindowManager(true);
+        player.Signal(SIGCONT);
+        const bool asked = requests.Await("WM_CHANGE_STATE", wave);
+        player.Signal(SIGSTOP);
+        desktop.PauseWindowManager(false);
+        ASSERT_TRUE(passedOn && asked) << "QVWAV did not ask to have its panel minimised";
+    }
+    const bool minimized = WaitUntil([&] { return wave.IsMinimized(); });
+    rig::Run({"xdotool", "windowactivate", wave.id});
+    const bool restored = WaitUntil([&] { return !wave.IsMinimized(); });
+    player.Signal(SIGCONT);
+    ASSERT_TRUE(minimized && restored) << "the window manager did not minimise and restore the panel";
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave}))
+        << "restored at once after a minimise, the panel is still taken for minimised: the column leaves it "
+           "out";
+
+    desktop.Click(wave.At(kMinimizeButton));
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd})) << "the column kept the panel that was minimised again";
+    EXPECT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the panel was not minimised again";
+    control("showall");
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave})) << "shown again, the panel did not join the column";
+}
+
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
 INSTANTIATE_TEST_SUITE_P(, Stack,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::Xfwm4,
                                          rig::WindowManager::Mutter),
+                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, RestoredAtOnce,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
+                                         rig::WindowManager::Metacity),
                          kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,

@@ -5,6 +5,7 @@
 #include "tests/rig/process.h"
 
 #include <filesystem>
+#include <memory>
 
 // Whole programs on a private screen, worked with the real mouse and keyboard. Points and
 // rectangles are the screen's.
@@ -70,6 +71,8 @@ public:
     // Waits until the window manager has handled every request that came before, and says whether it
     // did.
     bool AwaitWindowManager() const;
+    // Stops the window manager, or lets it go on: the requests that programs make of it meanwhile wait.
+    void PauseWindowManager(bool paused);
 
     void MoveMouse(Point to) const;
     void Press(MouseButton button = MouseButton::Left) const;
@@ -90,6 +93,21 @@ public:
 private:
     std::optional<Process> m_server;
     std::optional<Process> m_windowManager;
+};
+
+// Hears the requests that programs send to the window manager from when it is made.
+class RequestWatch {
+public:
+    RequestWatch();
+    ~RequestWatch();
+    RequestWatch(const RequestWatch&) = delete;
+
+    // Waits for a request such as "WM_CHANGE_STATE" about the window.
+    bool Await(const std::string& request, const Window& window);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
 };
 
 } // namespace rig

@@ -672,11 +672,12 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
 
 // A script may restore a panel as soon as its player has asked to have it minimised. When the window
 // manager has done both before the player takes in either, the player still has its panel in view, in
-// the column, and it minimises and restores it as before. The window manager is stopped while the
-// player asks, and the player while the window manager answers.
+// the column, and it minimises and restores it as before. A window manager that is slow to minimise is
+// not taken for one that restored the panel meanwhile. The window manager is stopped while the player
+// asks, for a second, and then the player while the window manager answers.
 class RestoredAtOnce : public Stack {};
 
-TEST_P(RestoredAtOnce, TheColumnTakesThePanelBackIn)
+TEST_P(RestoredAtOnce, TheColumnTakesThePanelBackInAndASlowMinimiseIsNoRestore)
 {
     ASSERT_NO_FATAL_FAILURE(StartColumn());
     rig::Process& player = players[0];
@@ -689,9 +690,13 @@ TEST_P(RestoredAtOnce, TheColumnTakesThePanelBackIn)
         desktop.PauseWindowManager(true);
         player.Signal(SIGCONT);
         const bool asked = requests.Await("WM_CHANGE_STATE", wave);
+        // A player that takes the panel for restored brings it up, and asks for it to be activated.
+        const bool takenForRestored = asked && requests.Await("_NET_ACTIVE_WINDOW", wave, 1s);
         player.Signal(SIGSTOP);
         desktop.PauseWindowManager(false);
         ASSERT_TRUE(passedOn && asked) << "QVWAV did not ask to have its panel minimised";
+        EXPECT_FALSE(takenForRestored) << "the panel was taken for restored while the window manager was "
+                                          "slow to minimise it";
     }
     const bool minimized = WaitUntil([&] { return wave.IsMinimized(); });
     rig::Run({"xdotool", "windowactivate", wave.id});

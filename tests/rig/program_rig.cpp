@@ -369,22 +369,24 @@ RequestWatch::RequestWatch() : m_connection(std::make_unique<Connection>())
 
 RequestWatch::~RequestWatch() = default;
 
-bool RequestWatch::Await(const std::string& request, const Window& window)
+bool RequestWatch::Await(const std::string& request, const Window& window, std::chrono::milliseconds limit)
 {
     xcb_connection_t* const server = m_connection->server.get();
     const xcb_atom_t type = Atom(server, request);
     const xcb_window_t id = std::stoul(window.id);
     constexpr std::uint8_t kSentByAnother = 0x80;
-    return WaitUntil([&] {
-        while (const std::unique_ptr<xcb_generic_event_t, decltype(&free)> event{xcb_poll_for_event(server),
-                                                                                 free}) {
-            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-            if ((event->response_type & ~kSentByAnother) == XCB_CLIENT_MESSAGE && message->type == type &&
-                message->window == id)
-                return true;
-        }
-        return false;
-    });
+    return WaitUntil(
+        [&] {
+            while (const std::unique_ptr<xcb_generic_event_t, decltype(&free)> event{
+                xcb_poll_for_event(server), free}) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                if ((event->response_type & ~kSentByAnother) == XCB_CLIENT_MESSAGE && message->type == type &&
+                    message->window == id)
+                    return true;
+            }
+            return false;
+        },
+        limit);
 }
 
 bool Desktop::WaitUntilGone(const std::string& title) const

@@ -103,7 +103,8 @@ public:
     RequestWatch(const RequestWatch&) = delete;
 
     // Waits for a request such as "WM_CHANGE_STATE" about the window.
-    bool Await(const std::string& request, const Window& window);
+    bool Await(const std::string& request, const Window& window,
+               std::chrono::milliseconds limit = std::chrono::seconds(15));
 
 private:
     struct Connection;

@@ -76,6 +76,18 @@ void FrameWidget::OnShownChanged(bool wmState, std::uint32_t handled)
     FollowWindowManager();
 }
 
+bool FrameWidget::IsOvertaken(bool minimized)
+{
+    const bool following = m_following == minimized;
+    m_following.reset();
+    const x11::Shown shown =
+        following ? x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) : x11::Shown::Unknown;
+    if (shown == x11::Shown::Unknown || shown == (minimized ? x11::Shown::Minimized : x11::Shown::Normal))
+        return false;
+    QTimer::singleShot(0, this, &FrameWidget::FollowWindowManager);
+    return true;
+}
+
 bool FrameWidget::IsMinimizedByWindowManager()
 {
     const WindowState* const state = FindState(m_window);
@@ -183,8 +195,10 @@ void FrameWidget::FollowWindowManager()
         return;
     if (const bool minimized = IsMinimizedByWindowManager(); minimized != state->minimized) {
         // A dialog goes and comes with its owner.
-        if (m_window == MainWindow())
+        if (m_window == MainWindow()) {
+            m_following = minimized;
             state->object->PostMessage(WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE);
+        }
         if (!minimized)
             ActivateDialog();
     } else if (!state->minimized && !m_settling.isActive()) {

@@ -18,6 +18,10 @@ public:
     // the window manager has done so, or has changed the window's state since, what it says of the
     // window is what it said before the request, which is not taken for the user's doing.
     void AskedToShow(bool minimized);
+    // The program shows or minimises the window as the window manager said it was. Whether the window
+    // manager has changed the window's state again since, so that the program is not to ask for the
+    // older state; it then follows the newer one in turn.
+    bool IsOvertaken(bool minimized);
     bool IsHeldBack() const;
     // A window that a dialog holds back activates the dialog: a mouse button was pressed on it, which
     // the toolkit may keep from the widget, or it was given the keyboard or restored.
@@ -40,6 +44,8 @@ private:
     // Whether a request is still unanswered, and the number from which the answer is told of.
     bool m_asked = false;
     std::uint32_t m_askedAt = 0;
+    // The state that the program was told to follow, until it does.
+    std::optional<bool> m_following;
 };
 
 } // namespace ui

@@ -38,17 +38,20 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
     auto& frame = state.As<FrameWidget>();
     const bool appears = visible && !minimized && (!state.visible || state.minimized);
     const bool resized = minimized != state.minimized;
+    // A window manager that has already undone what it did is not asked to do it again.
+    const bool overtaken = visible && resized && frame.IsOvertaken(minimized);
     if (!visible || minimized)
         DropInput(state);
     state.visible = visible;
     state.minimized = minimized;
     Publish(state);
     frame.ExpectReports();
-    frame.setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (!overtaken)
+        frame.setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
     if (appears)
         frame.setGeometry(ToQt(state.rect));
     frame.setVisible(visible);
-    if (visible)
+    if (visible && !overtaken)
         frame.AskedToShow(minimized);
     // The toolkit hints afresh that a window it maps takes the keyboard.
     if (visible && !state.enabled)

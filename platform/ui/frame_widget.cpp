@@ -73,7 +73,7 @@ void FrameWidget::OnShownChanged(bool wmState, std::uint32_t handled)
 {
     if (wmState && static_cast<std::int32_t>(handled - m_askedAt) >= 0)
         m_asked = false;
-    FollowWindowManager();
+    FollowState();
 }
 
 bool FrameWidget::IsOvertaken(bool minimized)
@@ -84,7 +84,7 @@ bool FrameWidget::IsOvertaken(bool minimized)
         following ? x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) : x11::Shown::Unknown;
     if (shown == x11::Shown::Unknown || shown == (minimized ? x11::Shown::Minimized : x11::Shown::Normal))
         return false;
-    QTimer::singleShot(0, this, &FrameWidget::FollowWindowManager);
+    QTimer::singleShot(0, this, &FrameWidget::FollowState);
     return true;
 }
 
@@ -188,22 +188,32 @@ void FrameWidget::paintEvent(QPaintEvent* event)
         QPainter(this).drawImage(event->rect(), ViewOf(state->surface, QImage::Format_RGB32), event->rect());
 }
 
-void FrameWidget::FollowWindowManager()
+bool FrameWidget::FollowState()
 {
     WindowState* const state = FindState(m_window);
     if (!state || !state->visible || GetLoopDriver())
+        return false;
+    const bool minimized = IsMinimizedByWindowManager();
+    if (minimized == state->minimized)
+        return true;
+    // A dialog goes and comes with its owner.
+    if (m_window == MainWindow()) {
+        m_following = minimized;
+        state->object->PostMessage(WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE);
+    }
+    if (!minimized)
+        ActivateDialog();
+    return false;
+}
+
+void FrameWidget::FollowWindowManager()
+{
+    if (!FollowState())
         return;
-    if (const bool minimized = IsMinimizedByWindowManager(); minimized != state->minimized) {
-        // A dialog goes and comes with its owner.
-        if (m_window == MainWindow()) {
-            m_following = minimized;
-            state->object->PostMessage(WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE);
-        }
-        if (!minimized)
-            ActivateDialog();
-    } else if (!state->minimized && !m_settling.isActive()) {
-        state->rect = Rect::At(FromQt(geometry().topLeft()), state->rect.GetSize());
-        Publish(*state);
+    WindowState& state = *FindState(m_window);
+    if (!state.minimized) {
+        state.rect = Rect::At(FromQt(geometry().topLeft()), state.rect.GetSize());
+        Publish(state);
     }
 }
 

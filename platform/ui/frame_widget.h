@@ -34,6 +34,9 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void FollowWindowManager();
+    // Whether the window's state is the one that the window manager says; otherwise the program is
+    // told to take it on.
+    bool FollowState();
     // What the window manager says of the window's state, once it has answered the program's last
     // request; otherwise the program's own idea.
     bool IsMinimizedByWindowManager();

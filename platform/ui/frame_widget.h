@@ -14,7 +14,7 @@ public:
     // The program has just moved or shown the window. The window manager's reports of where it is lag
     // behind that, so for a moment they are not taken for the user's doing.
     void ExpectReports();
-    // The program has asked the window manager to show or minimise the window, or to hide it. Until
+    // The program has asked the window manager to show or to minimise the window. Until
     // the window manager has done so, or has changed the window's state since, what it says of the
     // window is what it said before the request, which is not taken for the user's doing.
     void AskedToShow(bool minimized);

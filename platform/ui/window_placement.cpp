@@ -33,6 +33,20 @@ void ShowControl(WindowState& control, bool show)
         control.parent->object->InvalidateRect(control.rect);
 }
 
+// Maps or unmaps the window as its state says, and asks for the state unless told not to.
+void MapFrame(WindowState& state, bool ask = true)
+{
+    auto& frame = state.As<FrameWidget>();
+    frame.setVisible(state.visible);
+    if (state.visible && ask)
+        frame.AskedToShow(state.minimized);
+    // The toolkit hints afresh that a window it maps takes the keyboard.
+    if (state.visible && !state.enabled) {
+        const CWnd* const holder = HeldBackBy(state);
+        x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true, holder && holder->IsActive());
+    }
+}
+
 void ShowFrame(WindowState& state, bool visible, bool minimized)
 {
     auto& frame = state.As<FrameWidget>();
@@ -50,12 +64,24 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
         frame.setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
     if (appears)
         frame.setGeometry(ToQt(state.rect));
-    frame.setVisible(visible);
-    if (visible && !overtaken)
-        frame.AskedToShow(minimized);
-    // The toolkit hints afresh that a window it maps takes the keyboard.
-    if (visible && !state.enabled)
-        x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true);
+    // Under xfwm4, a program's own window that comes up for the first time is mapped only once the
+    // loop has nothing left to do, after any dialog that the program's start brings up over it. Xfwm4
+    // gives a new window the keyboard as it maps it, and a window that had the keyboard before its
+    // dialog came up would stay ahead of the other programs in its switching: from the dialog, the
+    // switching would pick the window and come back to the dialog. Mapped after its dialog, the window
+    // is passed over to the dialog and never has the keyboard itself. Other window managers place a
+    // dialog whose owner is not on screen yet on their own, so there the window is mapped at once.
+    if (visible && !state.owner && !frame.testAttribute(Qt::WA_WState_ExplicitShowHide) && !GetLoopDriver() &&
+        x11::ListsWindowsByKeyboardHistory()) {
+        // The window exists at once, for the dialogs that name it as their owner.
+        frame.winId();
+        WhenIdle([handle = state.handle] {
+            if (WindowState* const shown = FindState(handle); shown && shown->visible)
+                MapFrame(*shown);
+        });
+    } else {
+        MapFrame(state, !overtaken);
+    }
     // Without a window manager to do it, as in tests, a window is active from when it appears.
     if (GetLoopDriver() && frame.windowType() != Qt::ToolTip)
         SetActive(state, visible && !minimized);

@@ -340,6 +340,11 @@ void Raise(std::uint32_t window)
     xcb_flush(Connection());
 }
 
+bool ListsWindowsByKeyboardHistory()
+{
+    return Connection() && WindowManager().name.starts_with("Xfwm4");
+}
+
 void HoldBack(std::uint32_t window, bool held, bool dialogActive)
 {
     if (!Connection() || window == 0)

@@ -27,6 +27,10 @@ void PlaceBelow(std::uint32_t window, std::uint32_t above);
 // Asks that the window be raised, as a pager asks: not a wish for the keyboard, and not refused to a
 // program that the user is not working in.
 void Raise(std::uint32_t window);
+// Whether the window manager is xfwm4, whose switching lists windows in the order in which they last
+// had the keyboard, and picks a window that a dialog holds back only to give the dialog the keyboard.
+// A window that had the keyboard before its dialog came up stays ahead of the other programs there.
+bool ListsWindowsByKeyboardHistory();
 // Tells the window manager that a dialog holds the window back, or no longer does. The window manager
 // is not to offer the window the keyboard. While the dialog has the keyboard, the window is told that
 // it takes none, so that the switching from the dialog passes over it to the other programs; while

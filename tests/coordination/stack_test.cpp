@@ -322,10 +322,8 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
         }
         return reached;
     };
-    // From a box that came up while its panel was in use. Xfwm4 comes back to the box from it.
-    if (GetParam() != rig::WindowManager::Xfwm4) {
-        EXPECT_EQ(switching(), "MBMBMB") << "from a box that came up at the start";
-    }
+    // From a box that came up as its player started.
+    EXPECT_EQ(switching(), "MBMBMB") << "from a box that came up at the start";
     // Mutter switches only between the windows that were active since it started.
     midi.Activate();
     box.Activate();

@@ -295,7 +295,11 @@ Desktop::~Desktop()
 std::optional<Window> Desktop::FindWindow(const std::string& title) const
 {
     const std::vector<Window> windows = VisibleWindows(title);
-    return windows.empty() ? std::nullopt : std::optional(windows.back());
+    if (windows.empty())
+        return std::nullopt;
+    // A box that came up as its program started may be mapped before its owner.
+    const auto box = std::ranges::find_if(windows.rbegin(), windows.rend(), &Window::IsOwned);
+    return box != windows.rend() ? *box : windows.back();
 }
 
 int Desktop::CountWindows(const std::string& title) const

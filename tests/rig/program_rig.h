@@ -60,7 +60,8 @@ public:
     explicit Desktop(WindowManager manager = WindowManager::Openbox);
     ~Desktop();
 
-    // The visible window with exactly this title. A message box may share its owner's: the newest wins.
+    // The visible window with exactly this title. A message box may share its owner's: the newest box
+    // wins.
     std::optional<Window> FindWindow(const std::string& title) const;
     int CountWindows(const std::string& title) const;
     // Throws when it does not come.

@@ -34,15 +34,17 @@ void ShowControl(WindowState& control, bool show)
 }
 
 // Maps or unmaps the window as its state says, and asks for the state unless told not to.
-void MapFrame(WindowState& state, bool ask = true)
+void MapFrame(WindowState& state, bool ask, bool afterDialog = false)
 {
     auto& frame = state.As<FrameWidget>();
     frame.setVisible(state.visible);
     if (state.visible && ask)
         frame.AskedToShow(state.minimized);
-    // The toolkit hints afresh that a window it maps takes the keyboard.
+    // The toolkit hints afresh that a window it maps takes the keyboard. One mapped after the dialog
+    // that its program's start brought up over it says from the first that it takes none while the
+    // dialog has the keyboard, so that it never has it.
     if (state.visible && !state.enabled) {
-        const CWnd* const holder = HeldBackBy(state);
+        const CWnd* const holder = afterDialog ? HeldBackBy(state) : nullptr;
         x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true, holder && holder->IsActive());
     }
 }
@@ -71,13 +73,14 @@ void ShowFrame(WindowState& state, bool visible, bool minimized)
     // switching would pick the window and come back to the dialog. Mapped after its dialog, the window
     // is passed over to the dialog and never has the keyboard itself. Other window managers place a
     // dialog whose owner is not on screen yet on their own, so there the window is mapped at once.
-    if (visible && !state.owner && !frame.testAttribute(Qt::WA_WState_ExplicitShowHide) && !GetLoopDriver() &&
-        x11::ListsWindowsByKeyboardHistory()) {
+    // A window that a dialog already holds back is mapped at once, to be passed over to it.
+    if (visible && !state.owner && state.enabled && !frame.testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+        !GetLoopDriver() && x11::ListsWindowsByKeyboardHistory()) {
         // The window exists at once, for the dialogs that name it as their owner.
         frame.winId();
         WhenIdle([handle = state.handle] {
             if (WindowState* const shown = FindState(handle); shown && shown->visible)
-                MapFrame(*shown);
+                MapFrame(*shown, true, true);
         });
     } else {
         MapFrame(state, !overtaken);

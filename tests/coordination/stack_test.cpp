@@ -668,6 +668,22 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
     }
 }
 
+// A player started hidden shows the box that its file brings up at once, and shown by the controller,
+// its panel comes up held back by the box, which keeps the keyboard.
+TEST_P(HeldBackPanel, StartedHiddenAndShownLeavesItsBoxWithTheKeyboard)
+{
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+    const Window midi = desktop.WaitForWindow("TrivaneMIDI");
+    const std::string damaged = rig::WriteFile("damaged.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), "--hidden", damaged});
+    const Window box = desktop.WaitForWindow("TrivaneWave");
+    ASSERT_TRUE(box.IsOwned()) << "QVWAV started hidden shows its panel";
+    ASSERT_EQ(control("showall"), "ok");
+    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+    EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
+        << "shown, the held-back panel left the keyboard with " << Holder({midi, wave, box});
+}
+
 // A script may restore a panel as soon as its player has asked to have it minimised. When the window
 // manager has done both before the player takes in either, the player still has its panel in view, in
 // the column, and it minimises and restores it as before. A window manager that is slow to minimise is

@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -62,9 +63,15 @@ void FrameWidget::ExpectReports()
 
 void FrameWidget::AskedToShow(bool minimized)
 {
+    // A state that the program takes on from the window manager asks nothing of it.
+    if (std::exchange(m_carryingOut, false)) {
+        m_asked = false;
+        return;
+    }
+    // Marked before the state is read: a change that the read does not see is told of after the mark.
+    m_askedAt = x11::MarkRequests();
     const x11::Shown wanted = minimized ? x11::Shown::Minimized : x11::Shown::Normal;
     m_asked = x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) != wanted;
-    m_askedAt = x11::MarkRequests();
 }
 
 // A window manager that has changed WM_STATE since the request has answered it, whatever it did: it
@@ -82,8 +89,11 @@ bool FrameWidget::IsOvertaken(bool minimized)
     m_following.reset();
     const x11::Shown shown =
         following ? x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) : x11::Shown::Unknown;
-    if (shown == x11::Shown::Unknown || shown == (minimized ? x11::Shown::Minimized : x11::Shown::Normal))
+    if (shown == x11::Shown::Unknown || shown == (minimized ? x11::Shown::Minimized : x11::Shown::Normal)) {
+        m_carryingOut = following;
         return false;
+    }
+    m_carryingOut = false;
     QTimer::singleShot(0, this, &FrameWidget::FollowState);
     return true;
 }

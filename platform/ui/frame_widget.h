@@ -49,6 +49,8 @@ private:
     std::uint32_t m_askedAt = 0;
     // The state that the program was told to follow, until it does.
     std::optional<bool> m_following;
+    // Whether the program is taking on that state now, having found it still the window manager's.
+    bool m_carryingOut = false;
 };
 
 } // namespace ui

@@ -728,10 +728,40 @@ TEST_P(RestoredAtOnce, TheColumnTakesThePanelBackInAndASlowMinimiseIsNoRestore)
     EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave})) << "shown again, the panel did not join the column";
 }
 
+// A panel that its player restored, then minimised by the window manager and activated at once, as
+// two commands of a script, is still minimised by its own button, and the column still takes it in.
+class MinimisedAndActivated : public Stack {};
+
+TEST_P(MinimisedAndActivated, TheButtonStillMinimisesThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartColumn());
+    for (int round = 0; round < 3; ++round) {
+        desktop.Click(wave.At(kMinimizeButton));
+        ASSERT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the button did not minimise the panel";
+        control("showall");
+        ASSERT_TRUE(FormsColumn(kCorner, {midi, cd, wave}))
+            << "shown again, the panel did not join the column";
+        rig::Run({"xdotool", "windowminimize", wave.id});
+        rig::Run({"xdotool", "windowactivate", wave.id});
+        ASSERT_TRUE(WaitUntil([&] { return !wave.IsMinimized(); }))
+            << "the window manager did not restore it";
+        desktop.Click(wave.At(kMinimizeButton));
+        EXPECT_TRUE(WaitUntil([&] { return wave.IsMinimized(); }))
+            << "round " << round << ": minimised by the window manager and activated at once, the panel "
+            << "is taken for minimised: its button does nothing";
+        if (!wave.IsMinimized())
+            return;
+    }
+}
+
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
 INSTANTIATE_TEST_SUITE_P(, Stack,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::Xfwm4,
                                          rig::WindowManager::Mutter),
+                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, MinimisedAndActivated,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Metacity),
                          kNamed);
 INSTANTIATE_TEST_SUITE_P(, RestoredAtOnce,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,

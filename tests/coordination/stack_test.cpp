@@ -668,6 +668,20 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
     }
 }
 
+// Hidden and shown again by the controller, a held-back panel leaves its box with the keyboard.
+TEST_P(HeldBackPanel, ShownAgainLeavesItsBoxWithTheKeyboard)
+{
+    const auto windows = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    const auto& [midi, wave, box] = windows;
+    ASSERT_EQ(control("hideall"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return !wave.IsVisible() && !midi.IsVisible(); }));
+    ASSERT_EQ(control("showall"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return wave.IsVisible() && midi.IsVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
+        << "after hideall and showall the keyboard is with " << Holder(windows);
+}
+
 // A player started hidden shows the box that its file brings up at once, and shown by the controller,
 // its panel comes up held back by the box, which keeps the keyboard.
 TEST_P(HeldBackPanel, StartedHiddenAndShownLeavesItsBoxWithTheKeyboard)

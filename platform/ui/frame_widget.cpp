@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -35,6 +36,10 @@ void WatchPresses()
             const auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window));
             return frame && frame->IsHeldBack();
         });
+        x11::WatchShown([](std::uint32_t window, bool wmState, std::uint32_t handled) {
+            if (auto* frame = dynamic_cast<FrameWidget*>(QWidget::find(window)))
+                frame->OnShownChanged(wmState, handled);
+        });
         return true;
     }();
     static_cast<void>(watching);
@@ -54,6 +59,53 @@ FrameWidget::FrameWidget(WindowHandle window, QWidget* owner, Qt::WindowFlags fl
 void FrameWidget::ExpectReports()
 {
     m_settling.start(kSettlingTime);
+}
+
+void FrameWidget::AskedToShow(bool minimized)
+{
+    // A state that the program takes on from the window manager asks nothing of it.
+    if (std::exchange(m_carryingOut, false)) {
+        m_asked = false;
+        return;
+    }
+    // Marked before the state is read: a change that the read does not see is told of after the mark.
+    m_askedAt = x11::MarkRequests();
+    const x11::Shown wanted = minimized ? x11::Shown::Minimized : x11::Shown::Normal;
+    m_asked = x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) != wanted;
+}
+
+// A window manager that has changed WM_STATE since the request has answered it, whatever it did: it
+// may have restored the window as soon as it had minimised it, before either was read.
+void FrameWidget::OnShownChanged(bool wmState, std::uint32_t handled)
+{
+    if (wmState && static_cast<std::int32_t>(handled - m_askedAt) >= 0)
+        m_asked = false;
+    FollowState();
+}
+
+bool FrameWidget::IsOvertaken(bool minimized)
+{
+    const bool following = m_following == minimized;
+    m_following.reset();
+    const x11::Shown shown =
+        following ? x11::ReadShown(static_cast<std::uint32_t>(internalWinId())) : x11::Shown::Unknown;
+    if (shown == x11::Shown::Unknown || shown == (minimized ? x11::Shown::Minimized : x11::Shown::Normal)) {
+        m_carryingOut = following;
+        return false;
+    }
+    m_carryingOut = false;
+    QTimer::singleShot(0, this, &FrameWidget::FollowState);
+    return true;
+}
+
+bool FrameWidget::IsMinimizedByWindowManager()
+{
+    const WindowState* const state = FindState(m_window);
+    const bool ours = state && state->minimized;
+    const x11::Shown shown = x11::ReadShown(static_cast<std::uint32_t>(internalWinId()));
+    if (shown == (ours ? x11::Shown::Minimized : x11::Shown::Normal))
+        m_asked = false;
+    return m_asked || shown == x11::Shown::Unknown ? ours : shown == x11::Shown::Minimized;
 }
 
 bool FrameWidget::event(QEvent* event)
@@ -91,7 +143,6 @@ bool FrameWidget::event(QEvent* event)
         TellHeldBackOwners(*state, false);
         break;
     case QEvent::Move:
-    case QEvent::WindowStateChange:
         if (event->spontaneous() && !m_settling.isActive())
             FollowWindowManager();
         break;
@@ -147,20 +198,32 @@ void FrameWidget::paintEvent(QPaintEvent* event)
         QPainter(this).drawImage(event->rect(), ViewOf(state->surface, QImage::Format_RGB32), event->rect());
 }
 
-void FrameWidget::FollowWindowManager()
+bool FrameWidget::FollowState()
 {
     WindowState* const state = FindState(m_window);
     if (!state || !state->visible || GetLoopDriver())
+        return false;
+    const bool minimized = IsMinimizedByWindowManager();
+    if (minimized == state->minimized)
+        return true;
+    // A dialog goes and comes with its owner.
+    if (m_window == MainWindow()) {
+        m_following = minimized;
+        state->object->PostMessage(WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE);
+    }
+    if (!minimized)
+        ActivateDialog();
+    return false;
+}
+
+void FrameWidget::FollowWindowManager()
+{
+    if (!FollowState())
         return;
-    if (isMinimized() != state->minimized) {
-        // A dialog goes and comes with its owner.
-        if (m_window == MainWindow())
-            state->object->PostMessage(WM_SYSCOMMAND, isMinimized() ? SC_MINIMIZE : SC_RESTORE);
-        if (!isMinimized())
-            ActivateDialog();
-    } else if (!state->minimized) {
-        state->rect = Rect::At(FromQt(geometry().topLeft()), state->rect.GetSize());
-        Publish(*state);
+    WindowState& state = *FindState(m_window);
+    if (!state.minimized) {
+        state.rect = Rect::At(FromQt(geometry().topLeft()), state.rect.GetSize());
+        Publish(state);
     }
 }
 

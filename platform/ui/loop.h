@@ -33,6 +33,9 @@ void TranslateAndDispatch(const Message& message);
 // Goes up whenever a modal loop starts.
 unsigned CountLoops();
 bool IsQuitting();
+// Once a loop has nothing left to do: what has waited has been handled, and any modal loop that it
+// brought up has started.
+void WhenIdle(std::function<void()> task);
 // Forgets what a program that has ended left behind.
 void ResetLoop();
 

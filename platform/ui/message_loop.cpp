@@ -32,6 +32,7 @@ std::vector<CWnd*> g_destroyed;
 int g_runningHandlers = 0;
 unsigned g_loops = 0;
 bool g_quitting = false;
+std::vector<std::function<void()>> g_idleTasks;
 
 auto EarliestTimer()
 {
@@ -131,6 +132,11 @@ void RunLoop(const std::function<bool()>& done)
             continue;
         // The toolkit's events may have asked for painting.
         PaintWindows();
+        if (!g_idleTasks.empty()) {
+            for (const auto& task : std::exchange(g_idleTasks, {}))
+                task();
+            continue;
+        }
         Wait();
     }
 }
@@ -145,8 +151,14 @@ bool IsQuitting()
     return g_quitting;
 }
 
+void WhenIdle(std::function<void()> task)
+{
+    g_idleTasks.push_back(std::move(task));
+}
+
 void ResetLoop()
 {
+    g_idleTasks.clear();
     DeleteDestroyedWindows();
     while (desktop::TakeMessage() || TakeInput()) {
     }

@@ -33,24 +33,58 @@ void ShowControl(WindowState& control, bool show)
         control.parent->object->InvalidateRect(control.rect);
 }
 
+// Maps or unmaps the window as its state says, and asks for the state unless told not to.
+void MapFrame(WindowState& state, bool ask, bool afterDialog = false)
+{
+    auto& frame = state.As<FrameWidget>();
+    frame.setVisible(state.visible);
+    if (state.visible && ask)
+        frame.AskedToShow(state.minimized);
+    // The toolkit hints afresh that a window it maps takes the keyboard. One mapped after the dialog
+    // that its program's start brought up over it says from the first that it takes none while the
+    // dialog has the keyboard, so that it never has it.
+    if (state.visible && !state.enabled) {
+        const CWnd* const holder = afterDialog ? HeldBackBy(state) : nullptr;
+        x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true, holder && holder->IsActive());
+    }
+}
+
 void ShowFrame(WindowState& state, bool visible, bool minimized)
 {
     auto& frame = state.As<FrameWidget>();
     const bool appears = visible && !minimized && (!state.visible || state.minimized);
     const bool resized = minimized != state.minimized;
+    // A window manager that has already undone what it did is not asked to do it again.
+    const bool overtaken = visible && resized && frame.IsOvertaken(minimized);
     if (!visible || minimized)
         DropInput(state);
     state.visible = visible;
     state.minimized = minimized;
     Publish(state);
     frame.ExpectReports();
-    frame.setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (!overtaken)
+        frame.setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
     if (appears)
         frame.setGeometry(ToQt(state.rect));
-    frame.setVisible(visible);
-    // The toolkit hints afresh that a window it maps takes the keyboard.
-    if (visible && !state.enabled)
-        x11::HoldBack(static_cast<std::uint32_t>(frame.internalWinId()), true);
+    // Under xfwm4, a program's own window that comes up for the first time is mapped only once the
+    // loop has nothing left to do, after any dialog that the program's start brings up over it. Xfwm4
+    // gives a new window the keyboard as it maps it, and a window that had the keyboard before its
+    // dialog came up would stay ahead of the other programs in its switching: from the dialog, the
+    // switching would pick the window and come back to the dialog. Mapped after its dialog, the window
+    // is passed over to the dialog and never has the keyboard itself. Other window managers place a
+    // dialog whose owner is not on screen yet on their own, so there the window is mapped at once.
+    // A window that a dialog already holds back is mapped at once, to be passed over to it.
+    if (visible && !state.owner && state.enabled && !frame.testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+        !GetLoopDriver() && x11::ListsWindowsByKeyboardHistory()) {
+        // The window exists at once, for the dialogs that name it as their owner.
+        frame.winId();
+        WhenIdle([handle = state.handle] {
+            if (WindowState* const shown = FindState(handle); shown && shown->visible)
+                MapFrame(*shown, true, true);
+        });
+    } else {
+        MapFrame(state, !overtaken);
+    }
     // Without a window manager to do it, as in tests, a window is active from when it appears.
     if (GetLoopDriver() && frame.windowType() != Qt::ToolTip)
         SetActive(state, visible && !minimized);

@@ -134,6 +134,35 @@ private:
     xcb_atom_t m_request;
 };
 
+class ShownWatch : public QAbstractNativeEventFilter {
+public:
+    using Changed = std::function<void(std::uint32_t, bool, std::uint32_t)>;
+
+    explicit ShownWatch(Changed changed)
+        : m_changed(std::move(changed)), m_wmState(Atom("WM_STATE")), m_netWmState(Atom("_NET_WM_STATE"))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~kSentByAnother) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->atom == m_wmState || change->atom == m_netWmState)
+            m_changed(change->window, change->atom == m_wmState, event->full_sequence);
+        return false;
+    }
+
+private:
+    static constexpr std::uint8_t kSentByAnother = 0x80;
+    Changed m_changed;
+    xcb_atom_t m_wmState;
+    xcb_atom_t m_netWmState;
+};
+
 } // namespace
 
 bool IsConnectionLost()
@@ -311,6 +340,11 @@ void Raise(std::uint32_t window)
     xcb_flush(Connection());
 }
 
+bool ListsWindowsByKeyboardHistory()
+{
+    return Connection() && WindowManager().name.starts_with("Xfwm4");
+}
+
 void HoldBack(std::uint32_t window, bool held, bool dialogActive)
 {
     if (!Connection() || window == 0)
@@ -366,6 +400,42 @@ std::vector<DesktopWindow> ListWindows()
             windows.push_back({id, title});
     }
     return windows;
+}
+
+Shown ReadShown(std::uint32_t window)
+{
+    if (!Connection() || window == 0)
+        return Shown::Unknown;
+    // WM_STATE's first word is the state: 1 for a window that is shown, 3 for one that is minimised.
+    constexpr std::uint32_t kNormal = 1;
+    constexpr std::uint32_t kIconic = 3;
+    const std::string wmState = Property(window, "WM_STATE");
+    std::uint32_t state = 0;
+    if (wmState.size() >= sizeof state)
+        std::memcpy(&state, wmState.data(), sizeof state);
+    if (state != kNormal && state != kIconic)
+        return Shown::Unknown;
+    bool hidden = false;
+    if (WindowManager().Supports("_NET_WM_STATE_HIDDEN")) {
+        const std::string states = Property(window, "_NET_WM_STATE");
+        const xcb_atom_t atom = Atom("_NET_WM_STATE_HIDDEN");
+        for (std::size_t at = 0; at + sizeof atom <= states.size(); at += sizeof atom)
+            hidden = hidden || std::memcmp(&states[at], &atom, sizeof atom) == 0;
+        if (hidden != (state == kIconic))
+            return Shown::Unknown;
+    }
+    return state == kIconic ? Shown::Minimized : Shown::Normal;
+}
+
+std::uint32_t MarkRequests()
+{
+    return Connection() ? xcb_no_operation(Connection()).sequence : 0;
+}
+
+void WatchShown(std::function<void(std::uint32_t window, bool wmState, std::uint32_t handled)> changed)
+{
+    if (Connection())
+        qGuiApp->installNativeEventFilter(new ShownWatch(std::move(changed)));
 }
 
 } // namespace x11

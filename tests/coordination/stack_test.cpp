@@ -322,10 +322,8 @@ TEST_P(HeldBackPanel, SwitchingGoesOnToTheOtherPlayerAndAClickGivesTheBoxTheKeyb
         }
         return reached;
     };
-    // From a box that came up while its panel was in use. Xfwm4 comes back to the box from it.
-    if (GetParam() != rig::WindowManager::Xfwm4) {
-        EXPECT_EQ(switching(), "MBMBMB") << "from a box that came up at the start";
-    }
+    // From a box that came up as its player started.
+    EXPECT_EQ(switching(), "MBMBMB") << "from a box that came up at the start";
     // Mutter switches only between the windows that were active since it started.
     midi.Activate();
     box.Activate();
@@ -670,10 +668,119 @@ TEST_P(HeldBackPanel, RestoredGivesItsBoxTheKeyboard)
     }
 }
 
+// Hidden and shown again by the controller, a held-back panel leaves its box with the keyboard.
+TEST_P(HeldBackPanel, ShownAgainLeavesItsBoxWithTheKeyboard)
+{
+    const auto windows = StartHeldBack();
+    ASSERT_FALSE(HasFailure());
+    const auto& [midi, wave, box] = windows;
+    ASSERT_EQ(control("hideall"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return !wave.IsVisible() && !midi.IsVisible(); }));
+    ASSERT_EQ(control("showall"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return wave.IsVisible() && midi.IsVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
+        << "after hideall and showall the keyboard is with " << Holder(windows);
+}
+
+// A player started hidden shows the box that its file brings up at once, and shown by the controller,
+// its panel comes up held back by the box, which keeps the keyboard.
+TEST_P(HeldBackPanel, StartedHiddenAndShownLeavesItsBoxWithTheKeyboard)
+{
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvmidi")});
+    const Window midi = desktop.WaitForWindow("TrivaneMIDI");
+    const std::string damaged = rig::WriteFile("damaged.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+    players.emplace_back(rig::Arguments{rig::ProgramPath("qvwav"), "--hidden", damaged});
+    const Window box = desktop.WaitForWindow("TrivaneWave");
+    ASSERT_TRUE(box.IsOwned()) << "QVWAV started hidden shows its panel";
+    ASSERT_EQ(control("showall"), "ok");
+    const Window wave = desktop.WaitForMainWindow("TrivaneWave");
+    EXPECT_TRUE(WaitUntil([&] { return box.IsActive(); }))
+        << "shown, the held-back panel left the keyboard with " << Holder({midi, wave, box});
+}
+
+// A script may restore a panel as soon as its player has asked to have it minimised. When the window
+// manager has done both before the player takes in either, the player still has its panel in view, in
+// the column, and it minimises and restores it as before. A window manager that is slow to minimise is
+// not taken for one that restored the panel meanwhile. The window manager is stopped while the player
+// asks, for a second, and then the player while the window manager answers.
+class RestoredAtOnce : public Stack {};
+
+TEST_P(RestoredAtOnce, TheColumnTakesThePanelBackInAndASlowMinimiseIsNoRestore)
+{
+    ASSERT_NO_FATAL_FAILURE(StartColumn());
+    rig::Process& player = players[0];
+    {
+        rig::RequestWatch requests;
+        // A window manager sees a click before the window, and then passes it on.
+        player.Signal(SIGSTOP);
+        desktop.Click(wave.At(kMinimizeButton));
+        const bool passedOn = desktop.AwaitWindowManager();
+        desktop.PauseWindowManager(true);
+        player.Signal(SIGCONT);
+        const bool asked = requests.Await("WM_CHANGE_STATE", wave);
+        // A player that takes the panel for restored brings it up, and asks for it to be activated.
+        const bool takenForRestored = asked && requests.Await("_NET_ACTIVE_WINDOW", wave, 1s);
+        player.Signal(SIGSTOP);
+        desktop.PauseWindowManager(false);
+        ASSERT_TRUE(passedOn && asked) << "QVWAV did not ask to have its panel minimised";
+        EXPECT_FALSE(takenForRestored) << "the panel was taken for restored while the window manager was "
+                                          "slow to minimise it";
+    }
+    const bool minimized = WaitUntil([&] { return wave.IsMinimized(); });
+    rig::Run({"xdotool", "windowactivate", wave.id});
+    const bool restored = WaitUntil([&] { return !wave.IsMinimized(); });
+    player.Signal(SIGCONT);
+    ASSERT_TRUE(minimized && restored) << "the window manager did not minimise and restore the panel";
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave}))
+        << "restored at once after a minimise, the panel is still taken for minimised: the column leaves it "
+           "out";
+
+    desktop.Click(wave.At(kMinimizeButton));
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd})) << "the column kept the panel that was minimised again";
+    EXPECT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the panel was not minimised again";
+    control("showall");
+    EXPECT_TRUE(FormsColumn(kCorner, {midi, cd, wave})) << "shown again, the panel did not join the column";
+}
+
+// A panel that its player restored, then minimised by the window manager and activated at once, as
+// two commands of a script, is still minimised by its own button, and the column still takes it in.
+class MinimisedAndActivated : public Stack {};
+
+TEST_P(MinimisedAndActivated, TheButtonStillMinimisesThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartColumn());
+    for (int round = 0; round < 3; ++round) {
+        desktop.Click(wave.At(kMinimizeButton));
+        ASSERT_TRUE(WaitUntil([&] { return wave.IsMinimized(); })) << "the button did not minimise the panel";
+        control("showall");
+        ASSERT_TRUE(FormsColumn(kCorner, {midi, cd, wave}))
+            << "shown again, the panel did not join the column";
+        rig::Run({"xdotool", "windowminimize", wave.id});
+        rig::Run({"xdotool", "windowactivate", wave.id});
+        ASSERT_TRUE(WaitUntil([&] { return !wave.IsMinimized(); }))
+            << "the window manager did not restore it";
+        desktop.Click(wave.At(kMinimizeButton));
+        EXPECT_TRUE(WaitUntil([&] { return wave.IsMinimized(); }))
+            << "round " << round << ": minimised by the window manager and activated at once, the panel "
+            << "is taken for minimised: its button does nothing";
+        if (!wave.IsMinimized())
+            return;
+    }
+}
+
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
 INSTANTIATE_TEST_SUITE_P(, Stack,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::Xfwm4,
                                          rig::WindowManager::Mutter),
+                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, MinimisedAndActivated,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Metacity),
+                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, RestoredAtOnce,
+                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
+                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
+                                         rig::WindowManager::Metacity),
                          kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -294,7 +295,11 @@ Desktop::~Desktop()
 std::optional<Window> Desktop::FindWindow(const std::string& title) const
 {
     const std::vector<Window> windows = VisibleWindows(title);
-    return windows.empty() ? std::nullopt : std::optional(windows.back());
+    if (windows.empty())
+        return std::nullopt;
+    // A box that came up as its program started may be mapped before its owner.
+    const auto box = std::ranges::find_if(windows.rbegin(), windows.rend(), &Window::IsOwned);
+    return box != windows.rend() ? *box : windows.back();
 }
 
 int Desktop::CountWindows(const std::string& title) const
@@ -339,6 +344,53 @@ Window Desktop::WaitForMainWindow(const std::string& title) const
 bool Desktop::AwaitWindowManager() const
 {
     return !g_managed || rig::AwaitWindowManager();
+}
+
+void Desktop::PauseWindowManager(bool paused)
+{
+    // A window manager may run under a helper of its own, in its process group.
+    if (m_windowManager)
+        kill(-m_windowManager->Id(), paused ? SIGSTOP : SIGCONT);
+}
+
+struct RequestWatch::Connection {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> server{xcb_connect(nullptr, nullptr),
+                                                                        xcb_disconnect};
+};
+
+// Requests are sent to the root window, where anyone may hear them who listens for changes to it.
+RequestWatch::RequestWatch() : m_connection(std::make_unique<Connection>())
+{
+    xcb_connection_t* const server = m_connection->server.get();
+    if (xcb_connection_has_error(server))
+        throw std::runtime_error("the display took no connection");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
+    const std::uint32_t heard = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const auto selected = xcb_request_check(
+        server, xcb_change_window_attributes_checked(server, root, XCB_CW_EVENT_MASK, &heard));
+    std::free(selected);
+}
+
+RequestWatch::~RequestWatch() = default;
+
+bool RequestWatch::Await(const std::string& request, const Window& window, std::chrono::milliseconds limit)
+{
+    xcb_connection_t* const server = m_connection->server.get();
+    const xcb_atom_t type = Atom(server, request);
+    const xcb_window_t id = std::stoul(window.id);
+    constexpr std::uint8_t kSentByAnother = 0x80;
+    return WaitUntil(
+        [&] {
+            while (const std::unique_ptr<xcb_generic_event_t, decltype(&free)> event{
+                xcb_poll_for_event(server), free}) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                if ((event->response_type & ~kSentByAnother) == XCB_CLIENT_MESSAGE && message->type == type &&
+                    message->window == id)
+                    return true;
+            }
+            return false;
+        },
+        limit);
 }
 
 bool Desktop::WaitUntilGone(const std::string& title) const

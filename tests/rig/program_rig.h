@@ -5,6 +5,7 @@
 #include "tests/rig/process.h"
 
 #include <filesystem>
+#include <memory>
 
 // Whole programs on a private screen, worked with the real mouse and keyboard. Points and
 // rectangles are the screen's.
@@ -59,7 +60,8 @@ public:
     explicit Desktop(WindowManager manager = WindowManager::Openbox);
     ~Desktop();
 
-    // The visible window with exactly this title. A message box may share its owner's: the newest wins.
+    // The visible window with exactly this title. A message box may share its owner's: the newest box
+    // wins.
     std::optional<Window> FindWindow(const std::string& title) const;
     int CountWindows(const std::string& title) const;
     // Throws when it does not come.
@@ -70,6 +72,8 @@ public:
     // Waits until the window manager has handled every request that came before, and says whether it
     // did.
     bool AwaitWindowManager() const;
+    // Stops the window manager, or lets it go on: the requests that programs make of it meanwhile wait.
+    void PauseWindowManager(bool paused);
 
     void MoveMouse(Point to) const;
     void Press(MouseButton button = MouseButton::Left) const;
@@ -90,6 +94,22 @@ public:
 private:
     std::optional<Process> m_server;
     std::optional<Process> m_windowManager;
+};
+
+// Hears the requests that programs send to the window manager from when it is made.
+class RequestWatch {
+public:
+    RequestWatch();
+    ~RequestWatch();
+    RequestWatch(const RequestWatch&) = delete;
+
+    // Waits for a request such as "WM_CHANGE_STATE" about the window.
+    bool Await(const std::string& request, const Window& window,
+               std::chrono::milliseconds limit = std::chrono::seconds(15));
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
 };
 
 } // namespace rig

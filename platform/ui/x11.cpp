@@ -74,18 +74,24 @@ std::uint8_t InputExtension()
     return answer && answer->present ? answer->major_opcode : 0;
 }
 
+// The kind of an X event that the toolkit hands to a filter, whoever sent it; 0 for anything else.
+std::uint8_t KindOf(const QByteArray& type, const void* message)
+{
+    constexpr std::uint8_t kSentByAnother = 0x80;
+    if (type != "xcb_generic_event_t")
+        return 0;
+    return static_cast<const xcb_generic_event_t*>(message)->response_type & ~kSentByAnother;
+}
+
 class PressWatch : public QAbstractNativeEventFilter {
 public:
     explicit PressWatch(std::function<void(std::uint32_t)> pressed) : m_pressed(std::move(pressed)) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const std::uint8_t kind = event->response_type & ~kSentByAnother;
+        const std::uint8_t kind = KindOf(type, message);
         if (kind == XCB_BUTTON_PRESS) {
-            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            const auto* press = static_cast<const xcb_button_press_event_t*>(message);
             if (IsClick(press->detail))
                 m_pressed(press->event);
         }
@@ -97,7 +103,6 @@ public:
     }
 
 private:
-    static constexpr std::uint8_t kSentByAnother = 0x80;
     static constexpr std::uint16_t kDeviceButtonPress = 4;
     // Buttons 4 to 7 are the wheel's turns, up, down, left and right. A turn is not a click, and
     // leaves the keyboard where it is.
@@ -119,17 +124,13 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~kSentByAnother) != XCB_CLIENT_MESSAGE)
+        if (KindOf(type, message) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* request = static_cast<const xcb_client_message_event_t*>(message);
         return request->type == m_request && m_dropped(request->window);
     }
 
 private:
-    static constexpr std::uint8_t kSentByAnother = 0x80;
     std::function<bool(std::uint32_t)> m_dropped;
     xcb_atom_t m_request;
 };
@@ -145,19 +146,17 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~kSentByAnother) != XCB_PROPERTY_NOTIFY)
+        if (KindOf(type, message) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-        if (change->atom == m_wmState || change->atom == m_netWmState)
-            m_changed(change->window, change->atom == m_wmState, event->full_sequence);
+        if (change->atom == m_wmState || change->atom == m_netWmState) {
+            m_changed(change->window, change->atom == m_wmState,
+                      static_cast<const xcb_generic_event_t*>(message)->full_sequence);
+        }
         return false;
     }
 
 private:
-    static constexpr std::uint8_t kSentByAnother = 0x80;
     Changed m_changed;
     xcb_atom_t m_wmState;
     xcb_atom_t m_netWmState;

@@ -773,6 +773,10 @@ TEST_P(MinimisedAndActivated, TheButtonStillMinimisesThePanel)
 }
 
 const auto kNamed = [](const auto& manager) { return rig::NameOf(manager.param); };
+// Every window manager that the rig runs.
+const auto kEveryWindowManager =
+    testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm, rig::WindowManager::Xfwm4,
+                    rig::WindowManager::Mutter, rig::WindowManager::Metacity);
 INSTANTIATE_TEST_SUITE_P(, Stack,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::Xfwm4,
                                          rig::WindowManager::Mutter),
@@ -781,16 +785,8 @@ INSTANTIATE_TEST_SUITE_P(, MinimisedAndActivated,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Xfwm4, rig::WindowManager::Metacity),
                          kNamed);
-INSTANTIATE_TEST_SUITE_P(, RestoredAtOnce,
-                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
-                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
-                                         rig::WindowManager::Metacity),
-                         kNamed);
-INSTANTIATE_TEST_SUITE_P(, HeldBackPanel,
-                         testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
-                                         rig::WindowManager::Xfwm4, rig::WindowManager::Mutter,
-                                         rig::WindowManager::Metacity),
-                         kNamed);
+INSTANTIATE_TEST_SUITE_P(, RestoredAtOnce, kEveryWindowManager, kNamed);
+INSTANTIATE_TEST_SUITE_P(, HeldBackPanel, kEveryWindowManager, kNamed);
 INSTANTIATE_TEST_SUITE_P(, HeldBackTwice,
                          testing::Values(rig::WindowManager::Openbox, rig::WindowManager::IceWm,
                                          rig::WindowManager::Mutter, rig::WindowManager::Metacity),
